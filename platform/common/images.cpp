@@ -1,0 +1,99 @@
+// images.cpp -- LoadImageFile and the image table
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <memory>
+
+#include "kit.h"
+#include "kit_internal.h"
+
+namespace kit {
+
+// Handles are index + 1 into this table, so 0 and -1 are never valid.
+static std::vector<std::unique_ptr<Image>> Images;
+
+const Image* FindImage(int handle) {
+  if (handle < 1 || (size_t)handle > Images.size()) return nullptr;
+  return Images[(size_t)handle - 1].get();
+}
+
+void FreeImages() { Images.clear(); }
+
+// Reads a whole file, refusing anything larger than MAX_FILE_BYTES.
+static bool ReadFile(const char* path, std::vector<uint8_t>* data, std::string* why) {
+  FILE* f = fopen(path, "rb");
+  if (!f) {
+    *why = strerror(errno);
+    return false;
+  }
+  data->clear();
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (data->size() + n > MAX_FILE_BYTES) {
+      fclose(f);
+      *why = "file larger than 64 MiB";
+      return false;
+    }
+    data->insert(data->end(), chunk, chunk + n);
+  }
+  bool bad = ferror(f);
+  fclose(f);
+  if (bad) {
+    *why = "read error";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+int LoadImageFile(const char* path) {
+  Trace("LoadImageFile");
+  if (!path || !*path) {
+    Log("image: empty path");
+    return -1;
+  }
+  // The game writes Windows paths ("img\pib_000.bmp"); only the separators
+  // change. The path is used as given otherwise, relative to the working directory.
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+
+  std::vector<uint8_t> data;
+  std::string why;
+  if (!ReadFile(p.c_str(), &data, &why)) {
+    Log("image: cannot load %s: %s", p.c_str(), why.c_str());
+    return -1;
+  }
+  RgbImage rgb;
+  bool ok;
+  if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M')
+    ok = DecodeBmp(data.data(), data.size(), &rgb, &why);
+  else if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    ok = DecodeJpeg(data.data(), data.size(), &rgb, &why);
+  else {
+    ok = false;
+    why = "neither a BMP nor a JPEG file";
+  }
+  if (!ok) {
+    Log("image: cannot load %s: %s", p.c_str(), why.c_str());
+    return -1;
+  }
+  // Converted to the screen format once, here.
+  auto img = std::make_unique<Image>();
+  img->width = rgb.width;
+  img->height = rgb.height;
+  img->pixels.resize((size_t)rgb.width * rgb.height);
+  const uint8_t* s = rgb.rgb.data();
+  for (uint16_t& px : img->pixels) {
+    px = Pack565(s[0], s[1], s[2]);
+    s += 3;
+  }
+  Images.push_back(std::move(img));
+  Log("image: loaded %s (%dx%d)", p.c_str(), rgb.width, rgb.height);
+  return (int)Images.size();
+}

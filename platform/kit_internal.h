@@ -17,11 +17,16 @@ constexpr int SCREEN_H = 480;
 
 // RGB565 frame buffers. Back is what the game draws a frame into; Screen is
 // the visible picture (what FlipScreen last presented, or what was drawn to
-// TARGET_SCREEN since).
+// TARGET_SCREEN since). Read them freely; write them only through the drawing
+// operations or together with MarkDrawn below.
 extern uint16_t BackBuffer[SCREEN_W * SCREEN_H];
 extern uint16_t ScreenBuffer[SCREEN_W * SCREEN_H];
 uint16_t* Target();           // the buffer the draw target names
 int TargetId();               // TARGET_BACK or TARGET_SCREEN
+// Whatever writes pixels into either buffer marks the box it wrote
+// (x1 <= x < x2, y1 <= y < y2, already clipped to the screen): ClearScreen and
+// the present touch only what was marked. Other buffers are ignored.
+void MarkDrawn(const uint16_t* buf, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
 inline uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
   return (uint16_t)(((r & 0xF8u) << 8) | ((g & 0xFCu) << 3) | ((b & 0xFFu) >> 3));
@@ -60,12 +65,22 @@ constexpr int64_t MAX_IMAGE_PIXELS = 16 << 20;
 bool DecodeBmp(const uint8_t* data, size_t size, RgbImage* out, std::string* why);
 bool DecodeJpeg(const uint8_t* data, size_t size, RgbImage* out, std::string* why);
 
-// The image table. A loaded image is held in the screen format.
+// The image table. A loaded image is held in the screen format, with the
+// runs of each row that a transparent draw copies (pixels that are not 0);
+// the black runs between them are skipped.
+struct ImageSpan {
+  uint16_t x;
+  uint16_t length;
+};
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint16_t> pixels;   // width * height, RGB565
+  std::vector<ImageSpan> spans;   // every row's runs, left to right, top row first
+  std::vector<uint32_t> rowSpans; // height + 1 entries: row y's runs are spans[rowSpans[y]] up to spans[rowSpans[y + 1]]; empty: none found
 };
+// Adds a decoded picture to the table, converted to the screen format; its handle.
+int AddImageRgb(const RgbImage& rgb);
 const Image* FindImage(int handle);   // nullptr for any handle LoadImageFile never returned
 void FreeImages();
 

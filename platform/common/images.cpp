@@ -47,6 +47,43 @@ static bool ReadFile(const char* path, std::vector<uint8_t>* data, std::string* 
   return true;
 }
 
+// Records each row's runs of pixels that are not black. Runs are at most
+// 65535 pixels long; a wider picture keeps no runs and is drawn pixel by pixel.
+static void FindSpans(Image* img) {
+  img->spans.clear();
+  img->rowSpans.clear();
+  if (img->width <= 0 || img->width > 0xFFFF) return;
+  img->rowSpans.reserve((size_t)img->height + 1);
+  for (int y = 0; y < img->height; y++) {
+    img->rowSpans.push_back((uint32_t)img->spans.size());
+    const uint16_t* row = img->pixels.data() + (size_t)y * img->width;
+    int x = 0;
+    while (x < img->width) {
+      while (x < img->width && row[x] == 0) x++;
+      int start = x;
+      while (x < img->width && row[x] != 0) x++;
+      if (x > start) img->spans.push_back(ImageSpan{(uint16_t)start, (uint16_t)(x - start)});
+    }
+  }
+  img->rowSpans.push_back((uint32_t)img->spans.size());
+}
+
+// Converted to the screen format once, here.
+int AddImageRgb(const RgbImage& rgb) {
+  auto img = std::make_unique<Image>();
+  img->width = rgb.width;
+  img->height = rgb.height;
+  img->pixels.resize((size_t)rgb.width * rgb.height);
+  const uint8_t* s = rgb.rgb.data();
+  for (uint16_t& px : img->pixels) {
+    px = Pack565(s[0], s[1], s[2]);
+    s += 3;
+  }
+  FindSpans(img.get());
+  Images.push_back(std::move(img));
+  return (int)Images.size();
+}
+
 }  // namespace kit
 
 using namespace kit;
@@ -83,17 +120,7 @@ int LoadImageFile(const char* path) {
     Log("image: cannot load %s: %s", p.c_str(), why.c_str());
     return -1;
   }
-  // Converted to the screen format once, here.
-  auto img = std::make_unique<Image>();
-  img->width = rgb.width;
-  img->height = rgb.height;
-  img->pixels.resize((size_t)rgb.width * rgb.height);
-  const uint8_t* s = rgb.rgb.data();
-  for (uint16_t& px : img->pixels) {
-    px = Pack565(s[0], s[1], s[2]);
-    s += 3;
-  }
-  Images.push_back(std::move(img));
+  int handle = AddImageRgb(rgb);
   Log("image: loaded %s (%dx%d)", p.c_str(), rgb.width, rgb.height);
-  return (int)Images.size();
+  return handle;
 }

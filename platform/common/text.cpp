@@ -298,20 +298,39 @@ static uint16_t Blend565(uint16_t d, uint16_t c, unsigned a) {
   return (uint16_t)(r << 11 | g << 5 | b);
 }
 
+static inline void PutCoverage(uint16_t* d, unsigned a, uint16_t color) {
+  if (a == 0) return;
+  *d = a == 255 ? color : Blend565(*d, color, a);
+}
+
+// Eight pixels at a time: eight empty ones are skipped, eight fully covered
+// ones are written straight, and only the rest are looked at one by one.
 static void DrawGlyph(uint16_t* buf, int64_t gx, int64_t gy, const CachedGlyph* g, uint16_t color) {
   int64_t x0 = gx < 0 ? 0 : gx;
   int64_t y0 = gy < 0 ? 0 : gy;
   int64_t x1 = gx + g->width < SCREEN_W ? gx + g->width : SCREEN_W;
   int64_t y1 = gy + g->height < SCREEN_H ? gy + g->height : SCREEN_H;
+  if (x0 >= x1 || y0 >= y1) return;
+  MarkDrawn(buf, x0, y0, x1, y1);
   const uint8_t* cov = Coverage + g->offset;
+  const uint64_t four = (uint64_t)color * 0x0001000100010001ull;
+  const int64_t n = x1 - x0;
   for (int64_t y = y0; y < y1; y++) {
-    const uint8_t* src = cov + (size_t)(y - gy) * g->width;
-    uint16_t* dst = buf + y * SCREEN_W;
-    for (int64_t x = x0; x < x1; x++) {
-      unsigned a = src[x - gx];
-      if (a == 0) continue;
-      dst[x] = a == 255 ? color : Blend565(dst[x], color, a);
+    const uint8_t* src = cov + (size_t)(y - gy) * g->width + (x0 - gx);
+    uint16_t* dst = buf + y * SCREEN_W + x0;
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t a8;
+      memcpy(&a8, src + i, 8);
+      if (a8 == 0) continue;
+      if (a8 == ~0ull) {
+        memcpy(dst + i, &four, 8);
+        memcpy(dst + i + 4, &four, 8);
+        continue;
+      }
+      for (int k = 0; k < 8; k++) PutCoverage(dst + i + k, src[i + k], color);
     }
+    for (; i < n; i++) PutCoverage(dst + i, src[i], color);
   }
 }
 

@@ -87,6 +87,7 @@ SdlFrame* SdlPrepare(const Frame& f);       // once, before timing
 void SdlRender(SdlFrame* f);                // SDL_RenderCopy / SDL_RenderFillRect, flushed
 void SdlBlit(SdlFrame* f);                  // SDL_BlitSurface / SDL_FillRect
 void SdlTtfTexts(const Frame& f);           // TTF_RenderUTF8_Blended and a blit, per text
+const uint16_t* SdlScreenPixels();          // the 565 surface, 640 pixels a row
 // Start-up the SDL2 way: 39 SDL_LoadBMP + conversion to RGB565, the JPEG
 // through libjpeg into a surface + conversion, and TTF_OpenFont. Frees it all
 // when free is true (the caller pauses timing for that).

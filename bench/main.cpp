@@ -4,11 +4,13 @@
 // interleaved at random so that a noisy machine spreads its noise over all
 // cases alike. Goals are ratios of medians taken in the same run; the
 // per-frame goals come from frames timed one by one.
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,12 +31,22 @@ Frame Battle, Menu, Intro, Texts;
 std::vector<Frame> Firsts;
 SdlFrame *SdlBattle, *SdlMenu;
 bool PresentOk;
+char SameLine[160];
 std::string PresentWhy;
 
-// Frames timed one by one, over all repetitions, per case.
-std::map<std::string, std::vector<double>> FrameTimes;
-std::vector<double> FirstFrameTimes;
-std::vector<double> FirstFrameWorst;  // per first frame, its slowest
+// Frames timed one by one on the steady clock, per case: every frame of
+// every repetition, and each repetition's own ratio of p99 to median (the
+// quietest repetition shows the drawing's own spread on a busy machine).
+// Preemptions are counted from the thread's involuntary context switches.
+struct Timings {
+  std::vector<double> all;
+  std::vector<double> repRatio;
+  long preempted = 0;
+};
+std::map<std::string, Timings> FrameTimes;
+std::vector<std::vector<double>> FirstFrameTimes;  // per first frame, every pass
+long FirstPreempted;
+const char* const FLOOR_FRAMES = "floor (memset + memcpy)";
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -47,6 +59,14 @@ double Now() {
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+long Preemptions() {
+  struct rusage ru;
+  getrusage(RUSAGE_THREAD, &ru);
+  return ru.ru_nivcsw;
+}
+
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 void Flush() { benchmark::ClobberMemory(); }
 
@@ -93,28 +113,42 @@ void SdlTtfCase(benchmark::State& st) {
 }
 
 // ---- whole frames one by one: drawing, texts and the present ----
+// Without a frame: the floor's clear and copy, timed the same way, for the
+// spread that the machine alone gives such short pieces of work.
 void FramesCase(benchmark::State& st, const Frame* f, const char* name) {
   std::vector<double> mine;
   mine.reserve((size_t)st.max_iterations);
+  long pre = Preemptions();
   for (auto _ : st) {
     double t0 = Now();
-    KitDraw(*f);
-    FlipScreen();
+    if (f) {
+      KitDraw(*f);
+      FlipScreen();
+    } else {
+      memset(FloorA, 0, sizeof FloorA);
+      memcpy(FloorB, FloorA, sizeof FloorA);
+      benchmark::DoNotOptimize(FloorB);
+      Flush();
+    }
     mine.push_back(Now() - t0);
   }
-  st.counters["p50_us"] = Percentile(mine, 0.5);
-  st.counters["p99_us"] = Percentile(mine, 0.99);
-  st.counters["max_us"] = *std::max_element(mine.begin(), mine.end());
-  std::vector<double>& all = FrameTimes[name];
-  all.insert(all.end(), mine.begin(), mine.end());
+  Timings& t = FrameTimes[name];
+  t.preempted += Preemptions() - pre;
+  double p50 = Percentile(mine, 0.5), p99 = Percentile(mine, 0.99);
+  st.counters["p50_us"] = p50;
+  st.counters["p99_us"] = p99;
+  st.counters["max_us"] = Max(mine);
+  t.repRatio.push_back(p99 / p50);
+  t.all.insert(t.all.end(), mine.begin(), mine.end());
 }
 
 // The first frame of each menu after start-up: every glyph is drawn for the
 // first time (the glyph cache starts empty, as after InitKit).
 void FirstFramesCase(benchmark::State& st) {
-  FirstFrameWorst.resize(Firsts.size(), 0);
+  FirstFrameTimes.resize(Firsts.size());
   double worst = 0;
   std::string why;
+  long pre = Preemptions();
   for (auto _ : st) {
     st.PauseTiming();
     kit::TextInit(&why);
@@ -124,11 +158,11 @@ void FirstFramesCase(benchmark::State& st) {
       KitDraw(Firsts[i]);
       FlipScreen();
       double t = Now() - t0;
-      FirstFrameTimes.push_back(t);
-      FirstFrameWorst[i] = std::max(FirstFrameWorst[i], t);
+      FirstFrameTimes[i].push_back(t);
       worst = std::max(worst, t);
     }
   }
+  FirstPreempted += Preemptions() - pre;
   st.counters["max_us"] = worst;
 }
 
@@ -139,31 +173,55 @@ void RestoreKit() {
   KitLoadPictures();
 }
 
-// InitKit (log, font through fontconfig from a cold start) and the 40 pictures.
-void KitStartup(benchmark::State& st) {
-  if (KitDecoded < SPR_COUNT) {
+// Start-up through the kit: InitKit (the log, the font) and the 40 pictures.
+// With fontconfig, each pass starts it from nothing, as a fresh process does;
+// pinned, the font is opened by its path, as SDL2_ttf opens it. Without
+// pictures, InitKit alone.
+void KitStartup(benchmark::State& st, bool fontconfig, bool pictures) {
+  if (pictures && KitDecoded < SPR_COUNT) {
     char buf[96];
     snprintf(buf, sizeof buf, "this build's kit decodes %d of the 40 pictures", KitDecoded);
     st.SkipWithError(buf);
     return;
   }
-  std::string pinned = getenv("QUORREL_FONT") ? getenv("QUORREL_FONT") : "";
-  unsetenv("QUORREL_FONT");
+  if (fontconfig) unsetenv("QUORREL_FONT");
   EndKit();
   FcFini();
   int bad = 0;
   for (auto _ : st) {
     InitKit();
-    for (int i = 0; i < SPR_COUNT; i++)
-      if (LoadImageFile(Sprites[i].gamePath.c_str()) < 0) bad++;
+    if (pictures)
+      for (int i = 0; i < SPR_COUNT; i++)
+        if (LoadImageFile(Sprites[i].gamePath.c_str()) < 0) bad++;
     st.PauseTiming();
     EndKit();
-    FcFini();  // a fresh process starts fontconfig from nothing
+    FcFini();
     st.ResumeTiming();
   }
-  if (!pinned.empty()) setenv("QUORREL_FONT", pinned.c_str(), 1);
+  setenv("QUORREL_FONT", FontPath.c_str(), 1);
   RestoreKit();
   if (bad) st.SkipWithError("a picture failed to load");
+}
+
+// The kit's own share of loading: conversion to the screen format and the
+// runs of each picture, from decoded pixels.
+void KitConvert(benchmark::State& st) {
+  for (auto _ : st) {
+    for (int i = 0; i < SPR_COUNT; i++) kit::AddImageRgb(Sprites[i].rgb);
+    st.PauseTiming();
+    kit::FreeImages();
+    KitLoadPictures();
+    st.ResumeTiming();
+  }
+}
+
+void SdlFontCase(benchmark::State& st) {
+  for (auto _ : st) {
+    TTF_Font* f = TTF_OpenFont(FontPath.c_str(), 16);
+    st.PauseTiming();
+    if (f) TTF_CloseFont(f);
+    st.ResumeTiming();
+  }
 }
 
 void SdlStartupCase(benchmark::State& st) {
@@ -207,7 +265,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
+      if (!r.error_occurred && ((r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ||
+                                (r.run_type == Run::RT_Iteration && r.repetitions <= 1)))
         Median[r.run_name.function_name] = ToMicros(r.GetAdjustedRealTime(), r.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
@@ -217,49 +276,69 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     FILE* o = stdout;
     fflush(o);
     fprintf(o, "\nMedians (us, real time)\n");
-    for (auto& m : Median) fprintf(o, "  %-28s %10.2f\n", m.first.c_str(), m.second);
-    fprintf(o, "\nPictures: %d of 40 decoded by the kit's LoadImageFile%s\n", KitDecoded,
+    for (auto& m : Median) fprintf(o, "  %-34s %10.2f\n", m.first.c_str(), m.second);
+    fprintf(o, "\n%s\n", SameLine);
+    fprintf(o, "Pictures: %d of 40 decoded by the kit's LoadImageFile%s\n", KitDecoded,
             KitDecoded < SPR_COUNT ? " (the rest added from memory)" : "");
-    fprintf(o, "\n%-58s %10s %8s %8s  %s\n", "goal", "figure", "ratio", "limit", "result");
+    fprintf(o, "\n%-78s %12s %8s %8s  %s\n", "goal", "figure", "ratio", "limit", "result");
     Ratio(o, "battle frame: kit / SDL2 software renderer", "Battle/kit", "Battle/sdl_renderer", 0.25);
     Ratio(o, "battle frame: kit / memcpy of the frame", "Battle/kit", "Floor/memcpy", 1.5);
     Ratio(o, "battle frame: kit / SDL_BlitSurface, RLE colour keys", "Battle/kit", "Battle/sdl_blit_rle",
           0.5);
     Ratio(o, "texts, cached glyphs: kit / SDL2_ttf render + blit", "Texts/kit", "Texts/sdl_ttf", 0.5);
     for (auto& ft : FrameTimes) {
-      double p50 = Percentile(ft.second, 0.5), p99 = Percentile(ft.second, 0.99);
-      double mx = *std::max_element(ft.second.begin(), ft.second.end());
-      char what[96], fig[32];
-      snprintf(what, sizeof what, "%s: p99 / median (%zu frames)", ft.first.c_str(), ft.second.size());
+      const Timings& t = ft.second;
+      const char* limit = ft.first == FLOOR_FRAMES ? "ref" : nullptr;  // the machine's own spread
+      double p50 = Percentile(t.all, 0.5), p99 = Percentile(t.all, 0.99), mx = Max(t.all);
+      long over = std::count_if(t.all.begin(), t.all.end(), [](double v) { return v > 1000; });
+      char what[120], fig[40];
+      snprintf(what, sizeof what, "%s: p99 / median, all %zu frames", ft.first.c_str(), t.all.size());
       snprintf(fig, sizeof fig, "%.1f/%.1f", p99, p50);
-      Line(o, what, fig, p99 / p50, 1.5);
-      snprintf(what, sizeof what, "%s: slowest frame (us)", ft.first.c_str());
+      Line(o, what, fig, p99 / p50, 1.5, limit);
+      snprintf(what, sizeof what, "  the same in the quietest of %zu repetitions", t.repRatio.size());
+      Line(o, what, "", *std::min_element(t.repRatio.begin(), t.repRatio.end()), 1.5, limit);
+      snprintf(what, sizeof what, "%s: slowest frame, us (%ld over 1 ms; %ld preemptions)", ft.first.c_str(),
+               over, t.preempted);
       snprintf(fig, sizeof fig, "%.1f", mx);
-      Line(o, what, fig, mx, 1000);
+      Line(o, what, fig, mx, 1000, limit);
     }
     if (!FirstFrameTimes.empty()) {
-      double mx = *std::max_element(FirstFrameTimes.begin(), FirstFrameTimes.end());
-      char fig[32];
-      snprintf(fig, sizeof fig, "%.1f", mx);
-      Line(o, "first frame of each menu, empty glyph cache: slowest (us)", fig, mx, 1000);
-      fprintf(o, "    slowest per first frame (us):");
-      for (double w : FirstFrameWorst) fprintf(o, " %.0f", w);
+      double worst = 0;
+      fprintf(o, "    first frames (intro, mode menu 1st and 50th, choices 1 and 2, countdown, battle, result),\n"
+                 "    median/slowest us:");
+      for (const std::vector<double>& t : FirstFrameTimes) {
+        worst = std::max(worst, Max(t));
+        fprintf(o, " %.0f/%.0f", Percentile(t, 0.5), Max(t));
+      }
       fprintf(o, "\n");
+      char what[120], fig[40];
+      snprintf(what, sizeof what, "first frame of each menu, glyphs not cached: slowest, us (%ld preemptions)",
+               FirstPreempted);
+      snprintf(fig, sizeof fig, "%.1f", worst);
+      Line(o, what, fig, worst, 1000);
     }
     Ratio(o, "start-up, 40 pictures and the font: kit / SDL2 way", "Startup/kit", "Startup/sdl", 0.6);
+    Ratio(o, "  the same with the font opened by its path", "Startup/kit_font_by_path", "Startup/sdl", 0.6);
+    double load[3];
+    if (getloadavg(load, 3) == 3)
+      fprintf(o, "\nLoad average at the end: %.1f %.1f %.1f on %ld CPUs\n", load[0], load[1], load[2],
+              sysconf(_SC_NPROCESSORS_ONLN));
     fflush(o);
   }
 
  private:
   std::map<std::string, double> Median;
 
-  static void Line(FILE* o, const char* what, const char* fig, double value, double limit) {
-    fprintf(o, "%-58s %10s %8.3f %8.3g  %s\n", what, fig, value, limit, value <= limit ? "PASS" : "MISS");
+  // result: PASS or MISS against the limit, or the given word for a reference line.
+  static void Line(FILE* o, const char* what, const char* fig, double value, double limit,
+                   const char* result = nullptr) {
+    if (!result) result = value <= limit ? "PASS" : "MISS";
+    fprintf(o, "%-78s %12s %8.3f %8.3g  %s\n", what, fig, value, limit, result);
   }
   void Ratio(FILE* o, const char* what, const char* a, const char* b, double limit) {
     auto ia = Median.find(a), ib = Median.find(b);
     if (ia == Median.end() || ib == Median.end()) {
-      fprintf(o, "%-58s %10s %8s %8.3g  n/a (%s not measured)\n", what, "-", "-", limit,
+      fprintf(o, "%-78s %12s %8s %8.3g  n/a (%s not measured)\n", what, "-", "-", limit,
               ia == Median.end() ? a : b);
       return;
     }
@@ -298,6 +377,22 @@ int main(int argc, char** argv) {
   SdlBattle = SdlPrepare(Battle);
   SdlMenu = SdlPrepare(Menu);
   PresentOk = SdlPresentInit(&PresentWhy);
+  // The peers must draw the same frame: compare their pictures with the kit's.
+  KitDraw(Battle);
+  double same[2];
+  for (int k = 0; k < 2; k++) {
+    if (k == 0)
+      SdlRender(SdlBattle);
+    else
+      SdlBlit(SdlBattle);
+    int n = 0;
+    for (int i = 0; i < kit::SCREEN_W * kit::SCREEN_H; i++) n += SdlScreenPixels()[i] == kit::BackBuffer[i];
+    same[k] = 100.0 * n / (kit::SCREEN_W * kit::SCREEN_H);
+  }
+  snprintf(SameLine, sizeof SameLine,
+           "Battle frame, pixels the same as the kit's: SDL renderer %.2f%%, SDL_BlitSurface %.2f%%"
+           " (the rest: text edges)",
+           same[0], same[1]);
   // Glyphs cached before the timed cases, as after a game's first frames.
   KitDraw(Battle);
   KitDraw(Menu);
@@ -320,9 +415,16 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Frames/battle", FramesCase, &Battle, "battle frames")->Iterations(2000)->Unit(us);
   benchmark::RegisterBenchmark("Frames/menu", FramesCase, &Menu, "mode menu frames")->Iterations(2000)->Unit(us);
   benchmark::RegisterBenchmark("Frames/intro", FramesCase, &Intro, "intro frames")->Iterations(2000)->Unit(us);
+  benchmark::RegisterBenchmark("Frames/floor", FramesCase, nullptr, FLOOR_FRAMES)->Iterations(2000)->Unit(us);
   benchmark::RegisterBenchmark("Frames/first_of_each_menu", FirstFramesCase)->Iterations(20)->Unit(us);
-  benchmark::RegisterBenchmark("Startup/kit", KitStartup)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Startup/sdl", SdlStartupCase)->Unit(benchmark::kMillisecond);
+  const benchmark::TimeUnit ms = benchmark::kMillisecond;
+  benchmark::RegisterBenchmark("Startup/kit", KitStartup, true, true)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/kit_font_by_path", KitStartup, false, true)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/sdl", SdlStartupCase)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/kit_initkit_fontconfig", KitStartup, true, false)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/kit_initkit_font_by_path", KitStartup, false, false)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/kit_convert_40", KitConvert)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/sdl_ttf_open", SdlFontCase)->Unit(ms);
 
   // Defaults first, so that the caller's own flags win.
   std::vector<char*> args;

@@ -191,6 +191,8 @@ void SdlTtfTexts(const Frame& f) {
   }
 }
 
+const uint16_t* SdlScreenPixels() { return (const uint16_t*)Screen->pixels; }
+
 // What SDL_image would do for the one JPEG: libjpeg into a 24-bit surface.
 static SDL_Surface* LoadJpeg(const char* path) {
   FILE* f = fopen(path, "rb");

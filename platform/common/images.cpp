@@ -47,21 +47,31 @@ static bool ReadFile(const char* path, std::vector<uint8_t>* data, std::string* 
   return true;
 }
 
-// Records each row's runs of pixels that are not black. Runs are at most
-// 65535 pixels long; a wider picture keeps no runs and is drawn pixel by pixel.
+// True when one of the four 16-bit pixels in v is 0.
+static inline bool HasBlack(uint64_t v) {
+  return ((v - 0x0001000100010001ull) & ~v & 0x8000800080008000ull) != 0;
+}
+
+// Records each row's runs of pixels that are not black, stepping four pixels
+// at a time through long runs. Runs are at most 65535 pixels long; a wider
+// picture keeps no runs and is drawn pixel by pixel.
 static void FindSpans(Image* img) {
   img->spans.clear();
   img->rowSpans.clear();
   if (img->width <= 0 || img->width > 0xFFFF) return;
+  const int w = img->width;
   img->rowSpans.reserve((size_t)img->height + 1);
   for (int y = 0; y < img->height; y++) {
     img->rowSpans.push_back((uint32_t)img->spans.size());
-    const uint16_t* row = img->pixels.data() + (size_t)y * img->width;
+    const uint16_t* row = img->pixels.data() + (size_t)y * w;
     int x = 0;
-    while (x < img->width) {
-      while (x < img->width && row[x] == 0) x++;
+    while (x < w) {
+      uint64_t v;
+      while (x + 4 <= w && (memcpy(&v, row + x, 8), v == 0)) x += 4;
+      while (x < w && row[x] == 0) x++;
       int start = x;
-      while (x < img->width && row[x] != 0) x++;
+      while (x + 4 <= w && (memcpy(&v, row + x, 8), !HasBlack(v))) x += 4;
+      while (x < w && row[x] != 0) x++;
       if (x > start) img->spans.push_back(ImageSpan{(uint16_t)start, (uint16_t)(x - start)});
     }
   }

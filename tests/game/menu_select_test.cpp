@@ -166,6 +166,10 @@ static void ScriptedRelease(int call) {
   if (n == HookReleaseAt) KitTestSetKey(KEY_X, 0);
   if (n == HookJoypadReleaseAt) KitTestSetJoypad(0);
   if (n == HookCloseAt) KitTestCloseWindow();
+  if (n > 1000) {  // a wait that ignores the closed window fails instead of hanging
+    KitTestSetKey(KEY_X, 0);
+    KitTestSetJoypad(0);
+  }
 }
 
 static void ScriptRelease(int keyboardAt, int joypadAt, int closeAt) {
@@ -405,7 +409,7 @@ TEST_F(MenuSelect, CountdownShowsThreeTwoOneGoByMenuCountThenSwitchesToTheBattle
   EXPECT_EQ(MenuState, MENU_INTRO);
   EXPECT_EQ(MenuCount, 0);
   EXPECT_EQ(Fade, 0);
-  EXPECT_EQ(Input[2], 0);  // the joypad was not read for the choice
+  EXPECT_EQ(Input[2], 0);  // the preview reads no pad
   // The first battle frame starts from the preview's places and facings.
   EXPECT_FLOAT_EQ(Fighter[1].X, 100.0f);
   EXPECT_FLOAT_EQ(Fighter[1].Y, 200.0f);

@@ -118,3 +118,24 @@ TEST_F(WholeCycle, IntroMenusBattleResultAndBackTwiceThroughWinMain) {
   EXPECT_EQ(Seen.twoPlayer[1], 1);
   EXPECT_TRUE(Winner == 1 || Winner == 2);
 }
+
+// Esc pressed while a release wait holds the frame: the wait does not look at
+// it; the frame loop sees it at the head of the pass after the release.
+static void EscDuringWait(int call) {
+  if (call == 3) KitTestSetKey(KEY_ESCAPE, 1);
+  if (call == 6) KitTestSetKey(KEY_X, 0);
+  if (call > 1000) KitTestCloseWindow();  // fail rather than hang
+}
+
+TEST_F(WholeCycle, EscDuringAReleaseWaitEndsTheProgramAtTheNextPassAfterTheRelease) {
+  MenuState = MENU_SELECT1;
+  MenuCount = 49;  // the first pass opens the choice, and B cancels it
+  HoldPad(PAD_B);
+  KitTestSetMessageHook(EscDuringWait);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  // Pass 1's pump, the wait's five turns, then pass 2's pump and Esc test.
+  EXPECT_EQ(KitTestMessageCalls(), 7);
+  EXPECT_EQ(KitTestFramesPresented(), 1);  // the cancelled frame only
+  EXPECT_EQ(MenuState, MENU_MODE);
+  EXPECT_EQ(KitTestEndCalls(), 1);
+}

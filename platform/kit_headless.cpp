@@ -43,7 +43,6 @@ int InitKit(void) {
     return -1;
   }
   CoreInit();
-  SetDrawTarget(TARGET_SCREEN);
   return 0;
 }
 
@@ -78,11 +77,13 @@ static int KeyboardPadBits() {
   return bits;
 }
 
+// The keyboard flag may be combined with a joypad number; only the first
+// joypad exists here, so any other number reads as no device.
 int GetPadBits(int device) {
   Trace("GetPadBits");
   int bits = 0;
   if (device & DEVICE_KEYBOARD) bits |= KeyboardPadBits();
-  if (device & DEVICE_JOYPAD1) bits |= JoypadBits;
+  if ((device & ~DEVICE_KEYBOARD) == DEVICE_JOYPAD1) bits |= JoypadBits;
   return bits;
 }
 
@@ -113,6 +114,7 @@ void KitTestReset(void) {
   DrawLogClear();
   TraceEnabled = false;
   TraceClear();
+  LogClose();
 }
 
 void KitTestSetKey(int scanCode, int held) {

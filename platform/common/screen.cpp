@@ -16,10 +16,12 @@ int TargetId() { return CurrentTarget; }
 
 void CopyBackToScreen() { memcpy(ScreenBuffer, BackBuffer, sizeof BackBuffer); }
 
+void ResetTarget() { CurrentTarget = TARGET_SCREEN; }
+
 void ResetScreen() {
   memset(BackBuffer, 0, sizeof BackBuffer);
   memset(ScreenBuffer, 0, sizeof ScreenBuffer);
-  CurrentTarget = TARGET_SCREEN;
+  ResetTarget();
 }
 
 // Clips [a, b) to [0, limit); false when nothing is left. Works in 64 bits so

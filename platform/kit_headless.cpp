@@ -20,6 +20,8 @@ static int MessageCalls;
 static int FramesPresented;
 static int InitCalls;
 static int EndCalls;
+static bool SeedFixed;
+static unsigned long long FixedSeed;
 
 int ChangeWindowMode(int windowed) {
   Trace("ChangeWindowMode");
@@ -43,6 +45,7 @@ int InitKit(void) {
     return -1;
   }
   CoreInit();
+  if (SeedFixed) SeedRandom(FixedSeed);  // before the game's first draw
   return 0;
 }
 
@@ -106,6 +109,7 @@ void KitTestReset(void) {
   MessageHook = nullptr;
   FlipHook = nullptr;
   MessageCalls = FramesPresented = InitCalls = EndCalls = 0;
+  SeedFixed = false;
   RandomResetTestState();
   FreeImages();
   ResetScreen();
@@ -131,6 +135,10 @@ void KitTestQueueRandom(int value) { RandomQueuePush(value); }
 int KitTestQueuedRandoms(void) { return RandomQueueSize(); }
 int KitTestRandomCalls(void) { return RandomCallCount(); }
 int KitTestRandomMax(int i) { return RandomMaxAt(i); }
+void KitTestSetSeed(unsigned long long seed) {
+  SeedFixed = true;
+  FixedSeed = seed;
+}
 
 int KitTestPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H) return -1;

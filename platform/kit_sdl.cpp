@@ -31,7 +31,9 @@ int CallsSinceFlip;                    // ProcessMessage calls since the last Fl
 // The frame clock: frame n of it falls at ClockOrigin + n/60 s. Deadlines are
 // absolute, so short delays are made up and the rate never drifts.
 const int FRAMES_PER_SECOND = 60;
-const Uint64 STALL_FRAMES = 4;         // further behind than this: start the clock afresh
+// Further behind than this, the clock starts afresh. Kept small: while the
+// game catches up its frames come faster than 60 a second.
+const Uint64 STALL_FRAMES = 2;
 Uint64 TickRate;                       // performance counter ticks per second
 Uint64 ClockOrigin;
 Uint64 ClockFrame;
@@ -55,7 +57,7 @@ void WaitForNextFrame() {
   Uint64 deadline = ClockOrigin + FrameTicks(ClockFrame);
   Uint64 now = SDL_GetPerformanceCounter();
   if (now >= deadline) {
-    // A frame or two late: the next ones follow without a wait and catch up.
+    // Up to two frames late: the next ones follow without a wait and catch up.
     // After a real stall (loading, a suspended process) rushing through the
     // missed frames would make the game jump, so the clock starts again here.
     if (now - deadline > FrameTicks(STALL_FRAMES)) {
@@ -128,11 +130,20 @@ void PumpEvents() {
 void InitFailed(const char* what) {
   SetLogToStderr(true);
   Log("video: %s: %s", what, SDL_GetError());
+  SetLogToStderr(false);
+}
+
+// The same when no display could be opened at all, with the likely cause.
+void NoDisplay(const char* why) {
+  SetLogToStderr(true);
+  Log("video: cannot open a window: %s", why);
   const char* display = getenv("DISPLAY");
   const char* wayland = getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland))
     Log("video: no display is set (neither DISPLAY nor WAYLAND_DISPLAY); "
         "the game needs a graphical desktop session");
+  else if (display && *display)
+    Log("video: the X display \"%s\" (DISPLAY) cannot be reached", display);
   SetLogToStderr(false);
 }
 
@@ -145,6 +156,15 @@ void FreeVideo() {
   Renderer = nullptr;
   Window = nullptr;
   WindowId = 0;
+}
+
+// A failed start: frees what was made and leaves SDL and the kit as
+// before InitKit.
+int InitAbandoned() {
+  FreeVideo();
+  CoreShutdown();
+  SDL_Quit();
+  return -1;
 }
 
 }  // namespace
@@ -172,10 +192,8 @@ int InitKit(void) {
   // Whole pixels: nearest-neighbour sampling for the scaled picture.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    InitFailed("cannot open a window");
-    CoreShutdown();
-    SDL_Quit();
-    return -1;
+    NoDisplay(SDL_GetError());
+    return InitAbandoned();
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) driver = "";
@@ -184,30 +202,24 @@ int InitKit(void) {
   // (SDL_VIDEODRIVER) gets it.
   const char* asked = getenv("SDL_VIDEODRIVER");
   if ((!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) && (!asked || !*asked)) {
-    SDL_SetError("no display found, only SDL's invisible \"%s\" driver", driver);
-    InitFailed("cannot open a window");
-    CoreShutdown();
-    SDL_Quit();
-    return -1;
+    NoDisplay("no display found");
+    return InitAbandoned();
   }
   Log("video: driver %s", driver);
 
-  Uint32 flags = WantWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Hidden until the renderer is made: a renderer that needs OpenGL has SDL
+  // make the window anew, which should not flash on the desktop.
+  Uint32 flags = SDL_WINDOW_HIDDEN | (WantWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   Window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_W, SCREEN_H, flags);
   if (!Window) {
     InitFailed("cannot open the window");
-    CoreShutdown();
-    SDL_Quit();
-    return -1;
+    return InitAbandoned();
   }
   WindowId = SDL_GetWindowID(Window);
   Renderer = SDL_CreateRenderer(Window, -1, 0);
   if (!Renderer) {
     InitFailed("no renderer for the window");
-    FreeVideo();
-    CoreShutdown();
-    SDL_Quit();
-    return -1;
+    return InitAbandoned();
   }
   // The picture keeps its 640x480 shape, scaled by a whole factor where the
   // window allows one, and centred; the rest of the window stays black.
@@ -216,12 +228,10 @@ int InitKit(void) {
   Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, SCREEN_W, SCREEN_H);
   if (!Texture) {
     InitFailed("cannot make the screen texture");
-    FreeVideo();
-    CoreShutdown();
-    SDL_Quit();
-    return -1;
+    return InitAbandoned();
   }
   SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
+  SDL_ShowWindow(Window);
   if (!WantWindowed) SDL_ShowCursor(SDL_DISABLE);
 
   SDL_RendererInfo info;

@@ -43,7 +43,7 @@ geometry_is() {
 game_window_full_screen() {
   local size=$1
   WIN=$(find_window "$TITLE" 10) || fail "no window titled \"$TITLE\""
-  wait_until 10 viewable "$WIN" || fail "the window is not shown"
+  wait_until 10 viewable "$WIN" || fail "the window is not shown: $(xwininfo -id "$WIN"; xwininfo -root -tree)"
   local want="$size+0+0"
   wait_until 10 geometry_is "$WIN" "$want" ||
     fail "the window is $(window_geometry "$WIN"), want $want (the whole screen)"
@@ -73,7 +73,7 @@ picture_test() {
   E2E_PIDS+=("$pid")
   wait_until 10 grep -qx drawn probe.out || fail "the probe did not draw: $(cat probe.out probe.err)"
   local win
-  win=$(xdotool search --name '^live probe ' | head -n 1)
+  win=$(find_window "live probe $pid" 10) || fail "no probe window"
   wait_until 10 geometry_is "$win" "$size+0+0" ||
     fail "the probe's window is $(window_geometry "$win"), not the whole screen"
   # The window manager may still be settling the window: compare until the

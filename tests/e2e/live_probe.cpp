@@ -637,6 +637,8 @@ static int ModeReinit() {
   if (ProcessMessage() != -1) Fail("ProcessMessage before InitKit does not report a closed window");
   for (int round = 1; round <= 2; round++) {
     if (!Start(1)) return 1;
+    // ChangeWindowMode(1): a window of the picture's own size.
+    Shell("xwininfo -name '%s' | grep -q 'Width: 640' && xwininfo -name '%s' | grep -q 'Height: 480'", Title, Title);
     for (int i = 0; i < 5; i++)
       if (Frame() != 0) Fail("round %d: ProcessMessage reports a close on a fresh window", round);
     // The window manager asks the window to close, as its close button does.

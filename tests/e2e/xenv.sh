@@ -15,11 +15,17 @@ unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR=$E2E_TMP/run
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
+# Ends what this test started, newest first: asked to stop, then, after two
+# seconds, killed.
 e2e_cleanup() {
-  local i pid
+  local i pid end
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${E2E_PIDS[i]}
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null || continue
+    end=$((SECONDS + 2))
+    while running "$pid" && ((SECONDS < end)); do sleep 0.05; done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
   rm -rf "$E2E_TMP"
 }
@@ -53,7 +59,13 @@ start_x() {
   local size=$1 wm=${2:-}
   need Xvfb xdotool xwininfo xprop
   local fdfile=$E2E_TMP/display
-  Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp 9>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
+  # -displayfd: Xvfb takes the first free display number and writes it once
+  # it accepts clients. Only the abstract socket (-nolisten unix), whose
+  # claim is atomic, so that servers of tests running side by side cannot
+  # take over each other's socket file. -noreset: without it the server
+  # starts over whenever its last client leaves, and refuses whoever
+  # connects meanwhile.
+  Xvfb -displayfd 9 -screen 0 "${size}x24" -nolisten tcp -nolisten unix -noreset 9>"$fdfile" 2>"$E2E_TMP/xvfb.log" &
   E2E_PIDS+=($!)
   wait_until 10 test -s "$fdfile" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=:$(tr -dc 0-9 <"$fdfile")
@@ -63,13 +75,13 @@ start_x() {
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-      fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+      fail "openbox did not start on $DISPLAY: $(cat "$E2E_TMP/openbox.log"; running "${E2E_PIDS[0]}" || echo "Xvfb ended:"; cat "$E2E_TMP/xvfb.log")"
   fi
 }
 
 # Prints the id of the one window with exactly this title, waiting up to $2 s.
 find_window() {
-  local title=$1 limit=${2:-10} id end=$((SECONDS + ${2:-10}))
+  local title=$1 id end=$((SECONDS + ${2:-10}))
   while :; do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }

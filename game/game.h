@@ -124,5 +124,6 @@ void ResultFrame(void);
 
 // ---- menu scene (menu_title.cpp, menu_select.cpp) ----
 void MenuFrame(void);
+void DrawTitleBlock(void);     // the game's title and version, shared by the menus
 void CharaSelect1Frame(void);  // MENU_SELECT1: player 1's choice
 void CharaSelect2Frame(void);  // MENU_SELECT2: the second choice, preview and countdown

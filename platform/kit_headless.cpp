@@ -20,6 +20,8 @@ static int MessageCalls;
 static int FramesPresented;
 static int InitCalls;
 static int EndCalls;
+static bool SeedFixed;
+static unsigned long long FixedSeed;
 
 int ChangeWindowMode(int windowed) {
   Trace("ChangeWindowMode");
@@ -43,7 +45,7 @@ int InitKit(void) {
     return -1;
   }
   CoreInit();
-  SetDrawTarget(TARGET_SCREEN);
+  if (SeedFixed) SeedRandom(FixedSeed);  // before the game's first draw
   return 0;
 }
 
@@ -78,11 +80,13 @@ static int KeyboardPadBits() {
   return bits;
 }
 
+// The keyboard flag may be combined with a joypad number; only the first
+// joypad exists here, so any other number reads as no device.
 int GetPadBits(int device) {
   Trace("GetPadBits");
   int bits = 0;
   if (device & DEVICE_KEYBOARD) bits |= KeyboardPadBits();
-  if (device & DEVICE_JOYPAD1) bits |= JoypadBits;
+  if ((device & ~DEVICE_KEYBOARD) == DEVICE_JOYPAD1) bits |= JoypadBits;
   return bits;
 }
 
@@ -105,6 +109,7 @@ void KitTestReset(void) {
   MessageHook = nullptr;
   FlipHook = nullptr;
   MessageCalls = FramesPresented = InitCalls = EndCalls = 0;
+  SeedFixed = false;
   RandomResetTestState();
   FreeImages();
   ResetScreen();
@@ -113,6 +118,7 @@ void KitTestReset(void) {
   DrawLogClear();
   TraceEnabled = false;
   TraceClear();
+  LogClose();
 }
 
 void KitTestSetKey(int scanCode, int held) {
@@ -129,6 +135,10 @@ void KitTestQueueRandom(int value) { RandomQueuePush(value); }
 int KitTestQueuedRandoms(void) { return RandomQueueSize(); }
 int KitTestRandomCalls(void) { return RandomCallCount(); }
 int KitTestRandomMax(int i) { return RandomMaxAt(i); }
+void KitTestSetSeed(unsigned long long seed) {
+  SeedFixed = true;
+  FixedSeed = seed;
+}
 
 int KitTestPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= SCREEN_W || y >= SCREEN_H) return -1;

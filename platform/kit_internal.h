@@ -45,6 +45,7 @@ void CoreInit();
 void CoreShutdown();
 void CopyBackToScreen();      // the picture FlipScreen presents
 void ResetScreen();           // both buffers black, target the visible screen
+void ResetTarget();           // target the visible screen, as after InitKit
 
 // Random numbers (xoshiro-style generator seeded from the clock).
 void SeedRandom(uint64_t seed);

@@ -30,6 +30,9 @@ void KitTestQueueRandom(int value);
 int KitTestQueuedRandoms(void);             // queued values not yet drawn
 int KitTestRandomCalls(void);               // draws since the reset
 int KitTestRandomMax(int i);                // the max passed to draw i (0-based); -1 if none
+// From the next InitKit on, the generator starts from this seed instead of the
+// clock, so that a whole run, start-up included, draws the same numbers.
+void KitTestSetSeed(unsigned long long seed);
 
 int KitTestPixel(int x, int y);             // back buffer, as a colour value; -1 off the screen
 int KitTestFrontPixel(int x, int y);        // last presented frame (or the visible screen)

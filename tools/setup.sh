@@ -7,7 +7,7 @@ what=${1:-play}
 pkgs=(g++ cmake make pkg-config libsdl2-dev libjpeg-dev libfreetype-dev
       libfontconfig-dev fontconfig fonts-ipafont-gothic)
 case "$what" in
-  test)  pkgs+=(libgtest-dev xvfb xdotool openbox imagemagick x11-utils clang libclang-rt-dev) ;;
+  test)  pkgs+=(libgtest-dev xvfb xdotool openbox wmctrl imagemagick x11-utils clang libclang-rt-dev) ;;
   bench) pkgs+=(libbenchmark-dev libsdl2-ttf-dev) ;;
 esac
 

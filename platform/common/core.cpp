@@ -24,6 +24,8 @@ void CoreInit() {
     Log("text: %s", why.c_str());
   else
     Log("text: no font, texts will not be drawn: %s", why.c_str());
+  // Until the game picks the back buffer, drawing goes to the visible screen.
+  ResetTarget();
 }
 
 void CoreShutdown() {

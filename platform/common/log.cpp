@@ -23,6 +23,7 @@ void LogOpen() {
 void LogClose() {
   if (LogFile) fclose(LogFile);
   LogFile = nullptr;
+  LogOpenFailed = false;
 }
 
 void Log(const char* fmt, ...) {

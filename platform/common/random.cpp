@@ -7,7 +7,9 @@
 
 namespace kit {
 
-static uint64_t State[4];
+// Any state but all zeros works (zeros would stay zeros); InitKit replaces
+// this one with a seed from the clock.
+static uint64_t State[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
 
 static uint64_t SplitMix(uint64_t* x) {
   uint64_t z = (*x += 0x9E3779B97F4A7C15ull);
@@ -66,8 +68,9 @@ int GetRandom(int max) {
   Calls++;
   if (QueueHead < QueueTail) {
     int v = Queue[QueueHead++ % QUEUE_MAX];
-    if (v < 0 || v > (max < 0 ? 0 : max)) {
-      fprintf(stderr, "KitTestQueueRandom: queued %d is outside 0..%d (draw %d)\n", v, max, Calls - 1);
+    int top = max < 0 ? 0 : max;
+    if (v < 0 || v > top) {
+      fprintf(stderr, "KitTestQueueRandom: queued %d is outside 0..%d (draw %d, max %d)\n", v, top, Calls - 1, max);
       abort();
     }
     return v;

@@ -76,12 +76,14 @@ void CopyBackToScreen() {
   }
 }
 
+void ResetTarget() { CurrentTarget = TARGET_SCREEN; }
+
 void ResetScreen() {
   memset(BackBuffer, 0, sizeof BackBuffer);
   memset(ScreenBuffer, 0, sizeof ScreenBuffer);
   memset(BackDrawn, 0, sizeof BackDrawn);
   memset(ScreenDrawn, 0, sizeof ScreenDrawn);
-  CurrentTarget = TARGET_SCREEN;
+  ResetTarget();
 }
 
 // Clips [a, b) to [0, limit); false when nothing is left. Works in 64 bits so

@@ -1,0 +1,174 @@
+// sdl_input.cpp -- the live kit's keyboard and joypad: IsKeyDown and GetPadBits
+//
+// The game names keys by the PC set-1 scan codes DirectInput uses (Esc is 1,
+// the arrows carry the extended 0xE0 prefix as the high bit: Up is 0xC8).
+// Both SDL and those codes name physical keys, so the table below holds
+// whatever the layout or NumLock: numpad 2 is 0x50 with NumLock on or off.
+#include "kit.h"
+#include "kit_internal.h"
+#include "sdl_input.h"
+
+namespace kit {
+
+static SDL_Scancode ScanTable[256];
+static bool ScanTableReady;
+
+static void BuildScanTable() {
+  struct Pair {
+    int code;
+    SDL_Scancode sdl;
+  };
+  static const Pair pairs[] = {
+      {0x01, SDL_SCANCODE_ESCAPE},
+      {0x02, SDL_SCANCODE_1}, {0x03, SDL_SCANCODE_2}, {0x04, SDL_SCANCODE_3},
+      {0x05, SDL_SCANCODE_4}, {0x06, SDL_SCANCODE_5}, {0x07, SDL_SCANCODE_6},
+      {0x08, SDL_SCANCODE_7}, {0x09, SDL_SCANCODE_8}, {0x0A, SDL_SCANCODE_9},
+      {0x0B, SDL_SCANCODE_0}, {0x0C, SDL_SCANCODE_MINUS}, {0x0D, SDL_SCANCODE_EQUALS},
+      {0x0E, SDL_SCANCODE_BACKSPACE}, {0x0F, SDL_SCANCODE_TAB},
+      {0x10, SDL_SCANCODE_Q}, {0x11, SDL_SCANCODE_W}, {0x12, SDL_SCANCODE_E},
+      {0x13, SDL_SCANCODE_R}, {0x14, SDL_SCANCODE_T}, {0x15, SDL_SCANCODE_Y},
+      {0x16, SDL_SCANCODE_U}, {0x17, SDL_SCANCODE_I}, {0x18, SDL_SCANCODE_O},
+      {0x19, SDL_SCANCODE_P}, {0x1A, SDL_SCANCODE_LEFTBRACKET}, {0x1B, SDL_SCANCODE_RIGHTBRACKET},
+      {0x1C, SDL_SCANCODE_RETURN}, {0x1D, SDL_SCANCODE_LCTRL},
+      {0x1E, SDL_SCANCODE_A}, {0x1F, SDL_SCANCODE_S}, {0x20, SDL_SCANCODE_D},
+      {0x21, SDL_SCANCODE_F}, {0x22, SDL_SCANCODE_G}, {0x23, SDL_SCANCODE_H},
+      {0x24, SDL_SCANCODE_J}, {0x25, SDL_SCANCODE_K}, {0x26, SDL_SCANCODE_L},
+      {0x27, SDL_SCANCODE_SEMICOLON}, {0x28, SDL_SCANCODE_APOSTROPHE}, {0x29, SDL_SCANCODE_GRAVE},
+      {0x2A, SDL_SCANCODE_LSHIFT}, {0x2B, SDL_SCANCODE_BACKSLASH},
+      {0x2C, SDL_SCANCODE_Z}, {0x2D, SDL_SCANCODE_X}, {0x2E, SDL_SCANCODE_C},
+      {0x2F, SDL_SCANCODE_V}, {0x30, SDL_SCANCODE_B}, {0x31, SDL_SCANCODE_N},
+      {0x32, SDL_SCANCODE_M}, {0x33, SDL_SCANCODE_COMMA}, {0x34, SDL_SCANCODE_PERIOD},
+      {0x35, SDL_SCANCODE_SLASH}, {0x36, SDL_SCANCODE_RSHIFT}, {0x37, SDL_SCANCODE_KP_MULTIPLY},
+      {0x38, SDL_SCANCODE_LALT}, {0x39, SDL_SCANCODE_SPACE}, {0x3A, SDL_SCANCODE_CAPSLOCK},
+      {0x3B, SDL_SCANCODE_F1}, {0x3C, SDL_SCANCODE_F2}, {0x3D, SDL_SCANCODE_F3},
+      {0x3E, SDL_SCANCODE_F4}, {0x3F, SDL_SCANCODE_F5}, {0x40, SDL_SCANCODE_F6},
+      {0x41, SDL_SCANCODE_F7}, {0x42, SDL_SCANCODE_F8}, {0x43, SDL_SCANCODE_F9},
+      {0x44, SDL_SCANCODE_F10}, {0x45, SDL_SCANCODE_NUMLOCKCLEAR}, {0x46, SDL_SCANCODE_SCROLLLOCK},
+      {0x47, SDL_SCANCODE_KP_7}, {0x48, SDL_SCANCODE_KP_8}, {0x49, SDL_SCANCODE_KP_9},
+      {0x4A, SDL_SCANCODE_KP_MINUS},
+      {0x4B, SDL_SCANCODE_KP_4}, {0x4C, SDL_SCANCODE_KP_5}, {0x4D, SDL_SCANCODE_KP_6},
+      {0x4E, SDL_SCANCODE_KP_PLUS},
+      {0x4F, SDL_SCANCODE_KP_1}, {0x50, SDL_SCANCODE_KP_2}, {0x51, SDL_SCANCODE_KP_3},
+      {0x52, SDL_SCANCODE_KP_0}, {0x53, SDL_SCANCODE_KP_PERIOD},
+      {0x56, SDL_SCANCODE_NONUSBACKSLASH}, {0x57, SDL_SCANCODE_F11}, {0x58, SDL_SCANCODE_F12},
+      // Japanese keyboards: Kana, Ro, Henkan, Muhenkan, Yen.
+      {0x70, SDL_SCANCODE_INTERNATIONAL2}, {0x73, SDL_SCANCODE_INTERNATIONAL1},
+      {0x79, SDL_SCANCODE_INTERNATIONAL4}, {0x7B, SDL_SCANCODE_INTERNATIONAL5},
+      {0x7D, SDL_SCANCODE_INTERNATIONAL3},
+      // Extended keys (0xE0 prefix).
+      {0x9C, SDL_SCANCODE_KP_ENTER}, {0x9D, SDL_SCANCODE_RCTRL}, {0xB5, SDL_SCANCODE_KP_DIVIDE},
+      {0xB7, SDL_SCANCODE_PRINTSCREEN}, {0xB8, SDL_SCANCODE_RALT}, {0xC5, SDL_SCANCODE_PAUSE},
+      {0xC7, SDL_SCANCODE_HOME}, {0xC8, SDL_SCANCODE_UP}, {0xC9, SDL_SCANCODE_PAGEUP},
+      {0xCB, SDL_SCANCODE_LEFT}, {0xCD, SDL_SCANCODE_RIGHT}, {0xCF, SDL_SCANCODE_END},
+      {0xD0, SDL_SCANCODE_DOWN}, {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT},
+      {0xD3, SDL_SCANCODE_DELETE}, {0xDB, SDL_SCANCODE_LGUI}, {0xDC, SDL_SCANCODE_RGUI},
+      {0xDD, SDL_SCANCODE_APPLICATION},
+  };
+  for (int i = 0; i < 256; i++) ScanTable[i] = SDL_SCANCODE_UNKNOWN;
+  for (const Pair& p : pairs) ScanTable[p.code] = p.sdl;
+  ScanTableReady = true;
+}
+
+static bool Held(int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return false;
+  if (!ScanTableReady) BuildScanTable();
+  SDL_Scancode sc = ScanTable[scanCode];
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  return SDL_GetKeyboardState(nullptr)[sc] != 0;
+}
+
+static int KeyboardPadBits() {
+  int bits = 0;
+  if (Held(0xD0) || Held(0x50)) bits |= 0x01;  // Down, numpad 2
+  if (Held(0xCB) || Held(0x4B)) bits |= 0x02;  // Left, numpad 4
+  if (Held(0xCD) || Held(0x4D)) bits |= 0x04;  // Right, numpad 6
+  if (Held(0xC8) || Held(0x48)) bits |= 0x08;  // Up, numpad 8
+  if (Held(KEY_Z)) bits |= 0x10;
+  if (Held(KEY_X)) bits |= 0x20;
+  return bits;
+}
+
+// ---- joypad ----
+//
+// The raw joystick interface rather than SDL's game-controller mapping, so
+// that any pad counts, mapped or not.
+
+// A stick counts as pushed from half its travel on.
+static const int AXIS_THRESHOLD = 16384;
+
+static SDL_Joystick* Pad;
+
+static void OpenPad(int deviceIndex) {
+  if (Pad) return;
+  Pad = SDL_JoystickOpen(deviceIndex);
+  if (Pad)
+    Log("input: joypad \"%s\": %d axes, %d hats, %d buttons", SDL_JoystickName(Pad),
+        SDL_JoystickNumAxes(Pad), SDL_JoystickNumHats(Pad), SDL_JoystickNumButtons(Pad));
+  else
+    Log("input: cannot open joypad %d: %s", deviceIndex, SDL_GetError());
+}
+
+static void OpenFirstPad() {
+  int n = SDL_NumJoysticks();
+  for (int i = 0; i < n && !Pad; i++) OpenPad(i);
+}
+
+void InputOpen() {
+  if (!ScanTableReady) BuildScanTable();
+  OpenFirstPad();
+  if (!Pad) Log("input: no joypad connected");
+}
+
+void InputClose() {
+  if (Pad) SDL_JoystickClose(Pad);
+  Pad = nullptr;
+}
+
+void InputEvent(const SDL_Event& e) {
+  if (e.type == SDL_JOYDEVICEADDED) {
+    OpenPad(e.jdevice.which);  // a device index; ignored while a pad is held
+  } else if (e.type == SDL_JOYDEVICEREMOVED) {
+    if (Pad && SDL_JoystickInstanceID(Pad) == e.jdevice.which) {
+      Log("input: joypad removed");
+      InputClose();
+      OpenFirstPad();  // another pad still plugged in takes over
+    }
+  }
+}
+
+static int JoypadBits() {
+  if (!Pad || !SDL_JoystickGetAttached(Pad)) return 0;
+  int bits = 0;
+  if (SDL_JoystickNumAxes(Pad) >= 2) {
+    int x = SDL_JoystickGetAxis(Pad, 0);
+    int y = SDL_JoystickGetAxis(Pad, 1);
+    if (y >= AXIS_THRESHOLD) bits |= 0x01;
+    if (x <= -AXIS_THRESHOLD) bits |= 0x02;
+    if (x >= AXIS_THRESHOLD) bits |= 0x04;
+    if (y <= -AXIS_THRESHOLD) bits |= 0x08;
+  }
+  if (SDL_JoystickNumHats(Pad) >= 1) {
+    Uint8 hat = SDL_JoystickGetHat(Pad, 0);
+    if (hat & SDL_HAT_DOWN) bits |= 0x01;
+    if (hat & SDL_HAT_LEFT) bits |= 0x02;
+    if (hat & SDL_HAT_RIGHT) bits |= 0x04;
+    if (hat & SDL_HAT_UP) bits |= 0x08;
+  }
+  int buttons = SDL_JoystickNumButtons(Pad);
+  if (buttons >= 1 && SDL_JoystickGetButton(Pad, 0)) bits |= 0x10;
+  if (buttons >= 2 && SDL_JoystickGetButton(Pad, 1)) bits |= 0x20;
+  return bits;
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+int IsKeyDown(int scanCode) { return Held(scanCode) ? 1 : 0; }
+
+int GetPadBits(int device) {
+  int bits = 0;
+  if (device & DEVICE_KEYBOARD) bits |= KeyboardPadBits();
+  if (device & DEVICE_JOYPAD1) bits |= JoypadBits();
+  return bits;
+}

@@ -1,8 +1,10 @@
 // assets.cpp -- the benchmark's pictures: painted in memory, written as BMP and JPEG
 //
-// Sprites at the game's sizes on black backgrounds: shaded bodies with black
-// eyes and gaps (so rows hold several opaque runs), rings and crescents for
-// the effects. The title picture is opaque and goes out as a JPEG.
+// The project's img/ pictures when all 40 are there at the game's sizes
+// (QUORREL_BENCH_PAINTED=1 says not to use them); otherwise sprites painted
+// here at the same sizes on black backgrounds: shaded bodies with black eyes
+// and gaps (so rows hold several opaque runs), rings and crescents for the
+// effects, and an opaque title picture written as a JPEG.
 #include <stdio.h>  // before jpeglib.h, which needs FILE
 
 #include <fontconfig/fontconfig.h>
@@ -204,7 +206,44 @@ std::string FindFont() {
   return path;
 }
 
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::vector<uint8_t> data;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return data;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+  fclose(f);
+  return data;
+}
+
+// The project's own pictures, copied into the asset folder and decoded into
+// the RGB that the SDL side starts from; false if any of them is missing.
+bool TakeProjectPictures() {
+  const std::string dir = std::string(QUORREL_SOURCE_DIR) + "/img/";
+  std::vector<kit::RgbImage> taken;
+  for (Sprite& s : Sprites) {
+    std::vector<uint8_t> data = ReadAll(dir + s.file);
+    std::string why;
+    kit::RgbImage im;
+    bool jpeg = data.size() > 2 && data[0] == 0xFF && data[1] == 0xD8;
+    if (data.empty() || !(jpeg ? kit::DecodeJpeg(data.data(), data.size(), &im, &why)
+                               : kit::DecodeBmp(data.data(), data.size(), &im, &why)))
+      return false;
+    if (im.width != s.rgb.width || im.height != s.rgb.height) return false;  // not the game's sizes
+    FILE* f = fopen((AssetDir + "/img/" + s.file).c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
+    if (fclose(f) != 0 || !ok) return false;
+    taken.push_back(im);
+  }
+  for (int i = 0; i < SPR_COUNT; i++) Sprites[i].rgb = taken[(size_t)i];
+  return true;
+}
+
 }  // namespace
+
+bool ProjectPictures;
 
 std::string ToSjis(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -260,8 +299,10 @@ bool MakeAssets(std::string* why) {
   Sprites[SPR_TMX + 3].rgb = Shot(70, 25, {230, 255, 200}, {60, 200, 90}, true);
   Sprites[SPR_TMX + 4].rgb = Shot(70, 25, {255, 255, 180}, {120, 220, 60}, false);
 
+  for (Sprite& s : Sprites) s.gamePath = "img\\" + s.file;
+  ProjectPictures = !getenv("QUORREL_BENCH_PAINTED") && TakeProjectPictures();
   for (Sprite& s : Sprites) {
-    s.gamePath = "img\\" + s.file;
+    if (ProjectPictures) continue;  // already in place
     std::string path = AssetDir + "/img/" + s.file;
     bool ok = s.file.size() > 4 && s.file.compare(s.file.size() - 4, 4, ".jpg") == 0
                   ? WriteJpeg(path, s.rgb)

@@ -30,6 +30,7 @@ struct Sprite {
 extern Sprite Sprites[SPR_COUNT];
 extern std::string AssetDir;   // a temp folder holding img/*.bmp and img/zorp.jpg
 extern std::string FontPath;   // the font file both sides use
+extern bool ProjectPictures;   // the project's img/ files, not pictures painted here
 
 // Paints the pictures, writes them as 24-bit BMP files and one JPEG into a
 // fresh temp folder, and finds the font. False with a reason on failure.

@@ -66,6 +66,26 @@ long Preemptions() {
   return ru.ru_nivcsw;
 }
 
+// The machine's CPU time so far, all of it and what the hypervisor stole
+// (from /proc/stat's first line; zeros where there is none).
+struct CpuTicks {
+  unsigned long long total = 0, steal = 0;
+};
+CpuTicks ReadCpuTicks() {
+  CpuTicks t;
+  FILE* f = fopen("/proc/stat", "r");
+  if (!f) return t;
+  unsigned long long v[8] = {0};
+  if (fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
+             &v[6], &v[7]) == 8) {
+    for (unsigned long long x : v) t.total += x;
+    t.steal = v[7];
+  }
+  fclose(f);
+  return t;
+}
+CpuTicks RunStart;
+
 double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 void Flush() { benchmark::ClobberMemory(); }
@@ -315,6 +335,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (getloadavg(load, 3) == 3)
       fprintf(o, "\nLoad average at the end: %.1f %.1f %.1f on %ld CPUs\n", load[0], load[1], load[2],
               sysconf(_SC_NPROCESSORS_ONLN));
+    CpuTicks end = ReadCpuTicks();
+    if (end.total > RunStart.total)
+      fprintf(o, "CPU time the hypervisor took from this machine during the run (steal): %.1f%%\n",
+              100.0 * (double)(end.steal - RunStart.steal) / (double)(end.total - RunStart.total));
     fflush(o);
   }
 
@@ -433,6 +457,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
   SummaryReporter reporter;
+  RunStart = ReadCpuTicks();
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

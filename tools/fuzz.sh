@@ -9,6 +9,12 @@
 # fuzz/crashes/ once the decoder is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The first report in a fuzzer's log and where the input went.
+show_fault() {
+  grep -m1 -A20 -E 'ERROR|runtime error:' "$1" >&2 || tail -n 20 "$1" >&2
+  grep -E '^SUMMARY|Test unit written|^artifact_prefix' "$1" >&2 || true
+}
 secs=${1:-${FUZZ_SECONDS:-60}}
 out=build-fuzz
 
@@ -37,7 +43,7 @@ for t in "${targets[@]}"; do
       "${crashes[@]}" >"$out/$name.replay.log" 2>&1; then
     status=1
     echo "$name: a saved crash fails again, see $out/$name.replay.log" >&2
-    tail -n 40 "$out/$name.replay.log" >&2
+    show_fault "$out/$name.replay.log"
   fi
   # -keep_seed: the JPEG seeds differ inside libjpeg, where no coverage is seen
   "$out/$name" "${opts[@]}" -max_total_time="$secs" -keep_seed=1 ${extra[$name]:-} -print_final_stats=1 \
@@ -52,7 +58,7 @@ for i in "${!targets[@]}"; do
   else
     status=1
     echo "$name: FAILED, see $out/$name.log; inputs saved in $out/artifacts/$name/" >&2
-    tail -n 40 "$out/$name.log" >&2
+    show_fault "$out/$name.log"
   fi
 done
 exit $status

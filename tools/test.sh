@@ -11,6 +11,11 @@ cmake -S . -B build -DQUORREL_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# A bounded run of each image fuzzer (about a minute each, side by side;
+# FUZZ_SECONDS sets the length).
+echo "== fuzz the image decoders"
+bash tools/fuzz.sh
+
 # The end-to-end tests (label e2e) need a display and are left out here.
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DQUORREL_TESTS=ON -DQUORREL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null

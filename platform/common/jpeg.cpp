@@ -3,6 +3,12 @@
 // libjpeg reports fatal errors through error_exit, which by default ends the
 // process; ours jumps back here instead, and its messages become the reason
 // the load failed rather than lines on stderr.
+//
+// A progressive file may repeat its scans without end, and each scan is a pass
+// over the whole picture: at the largest size allowed, 8 KiB of refinement
+// scans keep the decoder busy for 5 seconds and a few megabytes for hours.
+// Encoders write far fewer (libjpeg's own progression uses 10), so a file
+// with more than MAX_JPEG_SCANS is refused.
 #include <setjmp.h>
 #include <stdio.h>
 #include <string.h>
@@ -19,7 +25,20 @@ struct JpegErrors {
   jmp_buf back;
   char message[JMSG_LENGTH_MAX];
   bool endOfData;             // the data ran out before the picture did
+  jpeg_progress_mgr progress; // watches the scan count (JpegProgress)
 };
+
+static const int MAX_JPEG_SCANS = 64;
+
+// libjpeg calls this as it works through the scans, row of blocks by row.
+static void JpegProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  if (((j_decompress_ptr)cinfo)->input_scan_number > MAX_JPEG_SCANS) {
+    JpegErrors* err = (JpegErrors*)cinfo->err;
+    snprintf(err->message, sizeof err->message, "JPEG file has more than %d scans", MAX_JPEG_SCANS);
+    longjmp(err->back, 1);
+  }
+}
 
 static void JpegErrorExit(j_common_ptr cinfo) {
   JpegErrors* err = (JpegErrors*)cinfo->err;
@@ -54,6 +73,7 @@ static bool Decompress(jpeg_decompress_struct* cinfo, JpegErrors* err, const uin
                        RgbImage* out) {
   if (setjmp(err->back)) return false;
   jpeg_create_decompress(cinfo);
+  cinfo->progress = &err->progress;  // after creation, which clears it
   jpeg_mem_src(cinfo, data, (unsigned long)size);
   jpeg_read_header(cinfo, TRUE);
   if (cinfo->image_width == 0 || cinfo->image_height == 0) {
@@ -104,6 +124,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, RgbImage* out, std::string* wh
   err.pub.error_exit = JpegErrorExit;
   err.pub.output_message = JpegOutputMessage;
   err.pub.emit_message = JpegEmitMessage;
+  err.progress.progress_monitor = JpegProgress;
   bool ok = Decompress(&cinfo, &err, data, size, out);
   jpeg_destroy_decompress(&cinfo);
   if (!ok) {

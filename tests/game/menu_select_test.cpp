@@ -453,8 +453,6 @@ TEST_F(MenuSelect, PreviewDrawsTheStatusOverTheFighters) {
   MenuCount = 150;
   MenuStep();
   int clear = LastClear();
-  if (KitTestDrawCount() == clear + 3)
-    GTEST_SKIP() << "the status display draws nothing yet";
   EXPECT_EQ(KitTestDrawAt(clear + 1).kind, KIT_OP_IMAGE);
   EXPECT_EQ(KitTestDrawAt(clear + 2).kind, KIT_OP_IMAGE);
   EXPECT_GT(KitTestDrawCount(), clear + 3);

@@ -71,7 +71,6 @@ TEST_F(OnePlayerMatch, IdlePlayerSinksOutAndTheResultScreenSaysLose) {
       TopUpRandoms();
       StepFrame();
       battleFrames++;
-      if (battleFrames == 1 && Fighter[1].Y == 200.0f) GTEST_SKIP() << "needs the fighters";
       ASSERT_EQ(Seen.labelOne, 1) << "battle frame " << battleFrames;
       ASSERT_EQ(Seen.labelCom, 1) << "battle frame " << battleFrames;
       ASSERT_EQ(Seen.barOne, 1) << "battle frame " << battleFrames;

@@ -97,11 +97,9 @@ TEST_F(WholeCycle, IntroMenusBattleResultAndBackTwiceThroughWinMain) {
   EXPECT_EQ(Seen.battleStart[0][2], 100);
   EXPECT_EQ(Seen.battleStart[0][3], 440);
   EXPECT_EQ(Seen.twoPlayer[0], 0);
-  if (Seen.stuck) {
-    GTEST_SKIP() << "a battle or result screen never ended within " << STUCK_FRAMES
-                 << " frames (fighters or result screen not built yet); matches "
-                 << Seen.matches << ", results " << Seen.results << ", returns " << Seen.returns;
-  }
+  ASSERT_FALSE(Seen.stuck) << "a battle or result screen never ended within " << STUCK_FRAMES
+                            << " frames; matches " << Seen.matches << ", results " << Seen.results
+                            << ", returns " << Seen.returns;
   ASSERT_EQ(Seen.matches, 2);
   EXPECT_EQ(Seen.results, 2);
   ASSERT_EQ(Seen.returns, 2);

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "image_fixtures.h"
 #include "kit_internal.h"
 
@@ -156,6 +158,71 @@ TEST(DecodeJpeg, MessagesGoToTheReasonNotToStderr) {
   EXPECT_NE(why1.find("Premature end"), std::string::npos) << why1;
   EXPECT_FALSE(why2.empty());
   EXPECT_EQ(written, 0) << "libjpeg wrote to stderr";
+}
+
+// A greyscale progressive file of nothing but `scans` identical AC scans, each
+// an end-of-block run over every block: a few bytes a scan, yet each one is a
+// pass over the whole picture. libjpeg only warns about scans that repeat.
+Bytes RepeatedScanJpeg(int w, int h, int scans) {
+  Bytes b = {0xFF, 0xD8};
+  auto segment = [&b](uint8_t marker, const Bytes& payload) {
+    size_t len = payload.size() + 2;
+    b.insert(b.end(), {0xFF, marker, (uint8_t)(len >> 8), (uint8_t)len});
+    b.insert(b.end(), payload.begin(), payload.end());
+  };
+  Bytes dqt(65, 1);
+  dqt[0] = 0;  // 8-bit table 0
+  segment(0xDB, dqt);
+  segment(0xC2, {8, (uint8_t)(h >> 8), (uint8_t)h, (uint8_t)(w >> 8), (uint8_t)w, 1, 1, 0x11, 0});
+  // AC table 0: the end-of-block runs EOB0..EOB14, each a 4-bit code equal to its r
+  Bytes dht = {0x10, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int r = 0; r <= 14; r++) dht.push_back((uint8_t)(r << 4));
+  segment(0xC4, dht);
+
+  std::vector<int> bits;
+  auto put = [&bits](uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; i--) bits.push_back((v >> i) & 1);
+  };
+  long blocks = (long)((w + 7) / 8) * ((h + 7) / 8);
+  while (blocks > 0) {
+    int r = 0;
+    while (r < 14 && (2L << r) <= blocks) r++;
+    long run = std::min(blocks, (2L << r) - 1);  // EOBr covers 2^r plus r more bits
+    put((uint32_t)r, 4);
+    put((uint32_t)(run - (1L << r)), r);
+    blocks -= run;
+  }
+  while (bits.size() % 8) bits.push_back(1);
+  Bytes data;
+  for (size_t i = 0; i < bits.size(); i += 8) {
+    uint8_t v = 0;
+    for (int k = 0; k < 8; k++) v = (uint8_t)(v << 1 | bits[i + k]);
+    data.push_back(v);
+    if (v == 0xFF) data.push_back(0);  // stuffed
+  }
+  for (int s = 0; s < scans; s++) {
+    segment(0xDA, {1, 1, 0x00, 1, 63, 0});  // component 1, AC table 0, band 1..63, first pass
+    b.insert(b.end(), data.begin(), data.end());
+  }
+  b.insert(b.end(), {0xFF, 0xD9});
+  return b;
+}
+
+// Without a cap, 2,000 such scans at the largest size allowed take seconds
+// and a few megabytes of them take hours; 64 is the decoder's scan limit.
+TEST(DecodeJpeg, FilesWithMoreScansThanTheLimitAreRefused) {
+  kit::RgbImage img;
+  std::string why;
+  ASSERT_TRUE(Decode(RepeatedScanJpeg(24, 16, 64), &img, &why)) << why;
+  EXPECT_EQ(img.width, 24);
+  EXPECT_EQ(img.height, 16);
+  EXPECT_NEAR(img.rgb[0], 128, 1);  // no coefficient was ever set: mid grey
+
+  for (int scans : {65, 2000}) {
+    EXPECT_FALSE(Decode(RepeatedScanJpeg(24, 16, scans), &img, &why)) << scans << " scans";
+    EXPECT_NE(why.find("more than 64 scans"), std::string::npos) << why;
+    EXPECT_TRUE(img.rgb.empty());
+  }
 }
 
 // Random damage: the decoder always returns, and a picture it accepts has the

@@ -54,7 +54,7 @@ void RecordDraw(int kind, int x, int y, int x2, int y2, int image, int color, in
   op.flag = flag;
   op.textSize = TextSize();
   op.target = TargetId();
-  if (text) snprintf(op.text, sizeof op.text, "%s", text);
+  if (text) memcpy(op.text, text, strnlen(text, sizeof op.text - 1));  // cut to fit; op is zeroed
 }
 
 int DrawLogCountNow() { return DrawLogCount; }

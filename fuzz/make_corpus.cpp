@@ -226,17 +226,12 @@ static void MakeBmps() {
 
 // ---- JPEG ----
 
-struct JpegOptions {
+struct JpegOptions : JpegCoding {
   int w = 16, h = 16;
-  int components = 3;       // 3 (RGB) or 1 (grey)
+  int components = 3;  // 3 (RGB) or 1 (grey)
   int quality = 75;
-  int hSamp = 2, vSamp = 2; // the first component's sampling: 2x2 is 4:2:0, 1x1 is 4:4:4
-  bool progressive = false;
-  bool optimize = false;
-  bool arith = false;
-  int restartRows = 0;
-  bool jfif = true;
-  const char* comment = nullptr;
+  // The first component's sampling: 2x2 is 4:2:0, 1x1 is 4:4:4.
+  JpegOptions() { hSamp = vSamp = 2; }
 };
 
 // A gradient with a diagonal stripe: enough detail for every coefficient
@@ -249,37 +244,7 @@ static Bytes EncodeWith(const JpegOptions& o) {
         bool stripe = ((x + y) / 3) % 4 == 0;
         px[((size_t)y * o.w + x) * o.components + c] = (uint8_t)(stripe ? 230 - 60 * c : x * 12 + y * 5 + c * 40);
       }
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = (JDIMENSION)o.w;
-  c.image_height = (JDIMENSION)o.h;
-  c.input_components = o.components;
-  c.in_color_space = o.components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, o.quality, TRUE);
-  c.comp_info[0].h_samp_factor = o.hSamp;
-  c.comp_info[0].v_samp_factor = o.vSamp;
-  if (o.progressive) jpeg_simple_progression(&c);
-  c.optimize_coding = o.optimize;
-  c.arith_code = o.arith;
-  c.restart_in_rows = o.restartRows;
-  c.write_JFIF_header = o.jfif;
-  jpeg_start_compress(&c, TRUE);
-  if (o.comment) jpeg_write_marker(&c, JPEG_COM, (const JOCTET*)o.comment, (unsigned)strlen(o.comment));
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = px.data() + (size_t)c.next_scanline * o.w * o.components;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  Bytes out(buf, buf + size);
-  jpeg_destroy_compress(&c);
-  free(buf);
-  return out;
+  return EncodeJpeg(o.w, o.h, o.components, px.data(), o.quality, o);
 }
 
 static void MakeJpegs() {

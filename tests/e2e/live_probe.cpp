@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../kit/image_fixtures.h"
 #include "kit.h"
 #include "kit_internal.h"
 
@@ -123,48 +124,15 @@ static void ImagePixel(int x, int y, unsigned char* r, unsigned char* g, unsigne
   *b = hole ? 0 : (unsigned char)(x * 12);
 }
 
-static void Put16(std::vector<unsigned char>* v, unsigned x) {
-  v->push_back(x & 0xFF);
-  v->push_back((x >> 8) & 0xFF);
-}
-static void Put32(std::vector<unsigned char>* v, unsigned x) {
-  Put16(v, x & 0xFFFF);
-  Put16(v, x >> 16);
-}
-
 static int LoadTestImage() {
-  int stride = (IMG_W * 3 + 3) & ~3;
-  std::vector<unsigned char> f;
-  f.push_back('B');
-  f.push_back('M');
-  Put32(&f, 54 + stride * IMG_H);
-  Put32(&f, 0);
-  Put32(&f, 54);
-  Put32(&f, 40);
-  Put32(&f, IMG_W);
-  Put32(&f, IMG_H);  // bottom-up rows
-  Put16(&f, 1);
-  Put16(&f, 24);
-  Put32(&f, 0);
-  Put32(&f, stride * IMG_H);
-  Put32(&f, 2835);
-  Put32(&f, 2835);
-  Put32(&f, 0);
-  Put32(&f, 0);
-  for (int y = IMG_H - 1; y >= 0; y--) {
+  std::vector<uint32_t> rgb;
+  for (int y = 0; y < IMG_H; y++)
     for (int x = 0; x < IMG_W; x++) {
       unsigned char r, g, b;
       ImagePixel(x, y, &r, &g, &b);
-      f.push_back(b);
-      f.push_back(g);
-      f.push_back(r);
+      rgb.push_back((uint32_t)r << 16 | (uint32_t)g << 8 | b);
     }
-    for (int i = IMG_W * 3; i < stride; i++) f.push_back(0);
-  }
-  FILE* out = fopen("probe_image.bmp", "wb");
-  if (!out) return -1;
-  fwrite(f.data(), 1, f.size(), out);
-  fclose(out);
+  if (!WriteFileBytes("probe_image.bmp", Bmp24(IMG_W, IMG_H, rgb))) return -1;
   return LoadImageFile("probe_image.bmp");
 }
 

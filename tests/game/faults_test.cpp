@@ -166,7 +166,7 @@ TEST_F(Faults, MissingImageFolderPlaysTheWholeCycleDrawingNoPictureAndLogsEachFi
   EXPECT_EQ(TitlePixel, MakeColor(255, 255, 255));  // the white behind where the title would be
   EXPECT_EQ(FighterPixel[1], 0);
   EXPECT_EQ(FighterPixel[2], 0);
-  std::string log = TempWorkDir::ReadFile("AppLog.txt");
+  std::string log = ReadWholeFile("AppLog.txt");
   for (const PictureFile& f : GamePictures()) {
     EXPECT_EQ(*f.handle, -1) << f.name;
     EXPECT_EQ(CountOf(log, std::string("image: cannot load img/") + f.name + ": " + strerror(ENOENT)), 1) << f.name;
@@ -195,7 +195,7 @@ TEST_F(Faults, TruncatedGarbageAndAbsurdPicturesFailAloneAndTheRestLoadAndDraw) 
 
   TitlePixel = FighterPixel[1] = FighterPixel[2] = -1;
   ExpectWholeCycle(RunCycle(0, nullptr, WatchPictureSpots));
-  std::string log = TempWorkDir::ReadFile("AppLog.txt");
+  std::string log = ReadWholeFile("AppLog.txt");
   std::vector<PictureFile> files = GamePictures();
   for (size_t i = 0; i < files.size(); i++) {
     std::string name = files[i].name;
@@ -281,7 +281,7 @@ TEST_P(NoFont, TheWholeCycleIsPlayedWithBlankTextsAndTheLogSaysWhy) {
   EXPECT_GT(C.textOps, 0);        // the game drew its texts as always
   EXPECT_GT(C.validImageOps, 0);  // and its pictures
   EXPECT_EQ(LitResultFrames, 0);  // but the result, all text, stayed black
-  std::string log = TempWorkDir::ReadFile("AppLog.txt");
+  std::string log = ReadWholeFile("AppLog.txt");
   EXPECT_NE(log.find(std::string("text: no font, texts will not be drawn: QUORREL_FONT: ") + c.path + ": "),
             std::string::npos)
       << log;

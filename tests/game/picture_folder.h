@@ -1,18 +1,13 @@
 // picture_folder.h -- a working directory of its own with a generated img/ folder of the game's 40 pictures
 #pragma once
-#include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../kit/image_fixtures.h"
 #include "game.h"
+#include "scratch.h"
 
 // One row of the image table: the file, the size the generated picture has
 // (the size of the record that draws it), and the global its handle lands in.
@@ -59,12 +54,7 @@ inline Bytes PictureBmpFile(int w, int h, uint32_t rgb) {
   std::vector<uint32_t> px((size_t)w * h, 0);
   for (int y = 1; y < h - 1; y++)
     for (int x = 1; x < w - 1; x++) px[(size_t)y * w + x] = rgb;
-  // PackRows stores words little-endian: blue, green, red.
-  BmpLayout s;
-  s.width = w;
-  s.height = h;
-  s.bpp = 24;
-  return WriteBmp(s, PackRows(px, w, h, 24, false));
+  return Bmp24(w, h, px);
 }
 
 inline Bytes TitleJpegFile(int w, int h) {
@@ -79,25 +69,10 @@ inline Bytes TitleJpegFile(int w, int h) {
   return EncodeJpeg(w, h, 3, px.data(), 90);
 }
 
-// Makes a fresh directory under the test temp dir and enters it; TearDown
-// leaves it and removes it. WithPictures also writes the 40 pictures.
-class TempWorkDir {
+// A scratch working directory (Enter, Leave) that WritePictures fills with
+// the 40 pictures.
+class TempWorkDir : public ScratchWorkDir {
  public:
-  std::string dir;
-  std::string oldCwd;
-
-  bool Enter(const char* tag) {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return false;
-    oldCwd = cwd;
-    std::string tmpl = ::testing::TempDir() + "quorrel-" + tag + "-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    if (!mkdtemp(buf.data())) return false;
-    dir = buf.data();
-    return chdir(dir.c_str()) == 0;
-  }
-
   bool WritePictures() {
     if (mkdir("img", 0755) != 0) return false;
     std::vector<PictureFile> files = GamePictures();
@@ -108,20 +83,5 @@ class TempWorkDir {
       if (!WriteFileBytes(std::string("img/") + f.name, b)) return false;
     }
     return true;
-  }
-
-  void Leave() {
-    if (dir.empty()) return;
-    if (!oldCwd.empty() && chdir(oldCwd.c_str()) != 0) (void)chdir("/");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    dir.clear();
-  }
-
-  static std::string ReadFile(const char* path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
   }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "image_fixtures.h"
 #include "kit_fixture.h"
 
 namespace {
@@ -13,39 +14,6 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-
-// A 24-bit bottom-up BI_RGB BMP with a 40-byte info header; rows padded to 4 bytes.
-std::string Bmp24(int w, int h, const std::vector<Rgb>& topDown) {
-  auto le = [](std::string& s, uint32_t v, int n) {
-    for (int i = 0; i < n; i++) s += (char)((v >> (8 * i)) & 0xFF);
-  };
-  int stride = (w * 3 + 3) & ~3;
-  std::string s = "BM";
-  le(s, 14 + 40 + stride * h, 4);
-  le(s, 0, 4);
-  le(s, 14 + 40, 4);
-  le(s, 40, 4);
-  le(s, (uint32_t)w, 4);
-  le(s, (uint32_t)h, 4);
-  le(s, 1, 2);
-  le(s, 24, 2);
-  le(s, 0, 4);  // BI_RGB
-  le(s, (uint32_t)(stride * h), 4);
-  le(s, 2835, 4);
-  le(s, 2835, 4);
-  le(s, 0, 4);
-  le(s, 0, 4);
-  for (int y = h - 1; y >= 0; y--) {
-    for (int x = 0; x < w; x++) {
-      const Rgb& p = topDown[(size_t)(y * w + x)];
-      s += (char)p.b;
-      s += (char)p.g;
-      s += (char)p.r;
-    }
-    for (int i = w * 3; i < stride; i++) s += '\0';
-  }
-  return s;
-}
 
 // 5 x 3 pixels, no two alike, with true black at (1, 0) and at (3, 2), and
 // (4, 2, 4) at (2, 1): not zero as 24-bit colour, but black in the screen format.
@@ -61,7 +29,9 @@ class DrawImageTest : public KitTest {
   void SetUp() override {
     KitTest::SetUp();
     ASSERT_EQ(mkdir("img", 0755), 0);
-    ASSERT_TRUE(WriteWholeFile("img/tile.bmp", Bmp24(kW, kH, kPicture)));
+    std::vector<uint32_t> rgb;
+    for (const Rgb& p : kPicture) rgb.push_back((uint32_t)p.r << 16 | (uint32_t)p.g << 8 | (uint32_t)p.b);
+    ASSERT_TRUE(WriteFileBytes("img/tile.bmp", Bmp24(kW, kH, rgb)));
     image_ = LoadImageFile("img\\tile.bmp");
     ASSERT_GT(image_, 0) << "the 24-bit BMP fixture did not load";
     SetDrawTarget(TARGET_BACK);

@@ -5,18 +5,16 @@
 // by rows, and clearing and presenting only touch the parts of the screen
 // drawn since. A plain model of both buffers, written here, follows random
 // sequences of drawing calls and must match the kit byte for byte.
-#include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kit_fixture.h"
 #include "kit_internal.h"
-#include "kit_test.h"
 
 namespace {
 
@@ -111,24 +109,11 @@ int Coord(std::mt19937* rng, int limit) {
   return near(*rng);
 }
 
-class DrawingEquivalenceTest : public ::testing::Test {
+class DrawingEquivalenceTest : public KitTest {
  protected:
-  std::string dir;
   void SetUp() override {
-    KitTestReset();
-    KitTestClearLog();
-    std::string templ = ::testing::TempDir() + "quorrel-draw-XXXXXX";
-    ASSERT_NE(mkdtemp(&templ[0]), nullptr);
-    dir = templ;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    ASSERT_EQ(InitKit(), 0);
+    KitTest::SetUp();
     kit::DrawLogEnabled = false;  // thousands of calls; the log is not under test here
-  }
-  void TearDown() override {
-    EndKit();
-    KitTestReset();
-    unlink((dir + "/AppLog.txt").c_str());
-    if (chdir("/") == 0) rmdir(dir.c_str());
   }
   // First differing pixel of either buffer, or "" when both match.
   static std::string Compare(const Model& m) {

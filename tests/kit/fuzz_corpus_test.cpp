@@ -5,12 +5,12 @@
 // of exactly its size, so that a sanitizer build catches any read past it.
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "kit_internal.h"
+#include "scratch.h"
 
 namespace {
 
@@ -40,13 +40,8 @@ void ListFiles(const std::string& dir, std::vector<std::string>* out) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::vector<uint8_t> data;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return data;
-  int c;
-  while ((c = fgetc(f)) != EOF) data.push_back((uint8_t)c);
-  fclose(f);
-  return data;
+  std::string bytes = ReadWholeFile(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // Decodes and checks the result is sound either way: a picture within the

@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -109,8 +110,29 @@ inline Bytes PackRows(const std::vector<uint32_t>& values, int w, int h, int bpp
   return out;
 }
 
+// A plain 24-bit file (40-byte header, rows bottom-up) of 0xRRGGBB values given top row first.
+inline Bytes Bmp24(int w, int h, const std::vector<uint32_t>& rgb) {
+  BmpLayout s;
+  s.width = w;
+  s.height = h;
+  return WriteBmp(s, PackRows(rgb, w, h, 24, false));
+}
+
+// How a JPEG is coded where it differs from libjpeg's defaults (baseline,
+// Huffman coded, JFIF header, colour sampled 4:2:0).
+struct JpegCoding {
+  int hSamp = 0, vSamp = 0;       // the first component's sampling; 0: the default
+  bool progressive = false;
+  bool optimize = false;          // Huffman tables made for the picture
+  bool arith = false;             // arithmetic coding
+  int restartRows = 0;            // a restart marker every that many rows of blocks
+  bool jfif = true;
+  const char* comment = nullptr;  // a COM marker after the headers
+};
+
 // A JPEG made with libjpeg's compression interface; components 3 (RGB) or 1 (grey).
-inline Bytes EncodeJpeg(int w, int h, int components, const uint8_t* pixels, int quality) {
+inline Bytes EncodeJpeg(int w, int h, int components, const uint8_t* pixels, int quality,
+                        const JpegCoding& k = JpegCoding()) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -124,7 +146,15 @@ inline Bytes EncodeJpeg(int w, int h, int components, const uint8_t* pixels, int
   c.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
+  if (k.hSamp) c.comp_info[0].h_samp_factor = k.hSamp;
+  if (k.vSamp) c.comp_info[0].v_samp_factor = k.vSamp;
+  if (k.progressive) jpeg_simple_progression(&c);
+  if (k.optimize) c.optimize_coding = TRUE;
+  if (k.arith) c.arith_code = TRUE;
+  c.restart_in_rows = k.restartRows;
+  if (!k.jfif) c.write_JFIF_header = FALSE;
   jpeg_start_compress(&c, TRUE);
+  if (k.comment) jpeg_write_marker(&c, JPEG_COM, (const JOCTET*)k.comment, (unsigned)strlen(k.comment));
   while (c.next_scanline < c.image_height) {
     JSAMPROW row = (JSAMPROW)(pixels + (size_t)c.next_scanline * w * components);
     jpeg_write_scanlines(&c, &row, 1);

@@ -1,67 +1,30 @@
 // image_load_test.cpp -- LoadImageFile: files on disk to drawable images, and the files it refuses
-#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "image_fixtures.h"
-#include "kit_test.h"
+#include "kit_fixture.h"
 
 namespace {
 
-// Each test runs in a fresh directory of its own (the tests run in parallel,
-// and each InitKit recreates AppLog.txt in the working directory).
-class ImageLoad : public ::testing::Test {
+// The kit up in a fresh directory of its own, drawing to the back buffer.
+class ImageLoad : public KitTest {
  protected:
-  std::string dir;
-  std::string oldCwd;
-
   void SetUp() override {
-    KitTestReset();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    oldCwd = cwd;
-    std::string tmpl = ::testing::TempDir() + "quorrel-images-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir = buf.data();
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    ASSERT_EQ(InitKit(), 0);
+    KitTest::SetUp();
     SetDrawTarget(TARGET_BACK);
   }
 
-  void TearDown() override {
-    EndKit();
-    KitTestReset();
-    if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE() << "cannot return to " << oldCwd;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
-  static std::string AppLog() {
-    std::ifstream f("AppLog.txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  static std::string AppLog() { return ReadWholeFile("AppLog.txt"); }
 };
 
 // 0xRRGGBB, top row first: distinct colours, so that a flipped or shifted row shows.
 const uint32_t kPicture[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFF00, 0x808080, 0xFFFFFF}};
 
 Bytes PictureBmp() {
-  BmpLayout s;
-  s.width = 3;
-  s.height = 2;
-  s.bpp = 24;
   std::vector<uint32_t> v;
   for (auto& row : kPicture)
     for (uint32_t c : row) v.push_back(c);
-  return WriteBmp(s, PackRows(v, 3, 2, 24, false));
+  return Bmp24(3, 2, v);
 }
 
 int Color(uint32_t rgb) { return MakeColor((int)(rgb >> 16), (int)(rgb >> 8) & 255, (int)rgb & 255); }

@@ -40,10 +40,7 @@ bool ShowsPattern(int image, int w, int h) {
 // arrives in pieces and must come out whole.
 TEST_F(ImageRead, PictureFromAPipeIsReadInPiecesAndComesOutWhole) {
   const int w = 300, h = 200;  // 180 KB of pixels
-  BmpLayout s;
-  s.width = w;
-  s.height = h;
-  Bytes file = WriteBmp(s, PackRows(Pattern(w, h), w, h, 24, false));
+  Bytes file = Bmp24(w, h, Pattern(w, h));
   ASSERT_EQ(mkfifo("pipe.bmp", 0600), 0);
   std::thread writer([&] {
     int fd = open("pipe.bmp", O_WRONLY);
@@ -79,10 +76,7 @@ TEST_F(ImageRead, PictureFromAPipeIsReadInPiecesAndComesOutWhole) {
 
 TEST_F(ImageRead, PictureInOneReadMatchesItsPixels) {
   const int w = 321, h = 7;  // an odd width: rows padded, pixel count not a multiple of 8
-  BmpLayout s;
-  s.width = w;
-  s.height = h;
-  ASSERT_TRUE(WriteFileBytes("one.bmp", WriteBmp(s, PackRows(Pattern(w, h), w, h, 24, false))));
+  ASSERT_TRUE(WriteFileBytes("one.bmp", Bmp24(w, h, Pattern(w, h))));
   int image = LoadImageFile("one.bmp");
   ASSERT_GT(image, 0);
   SetDrawTarget(TARGET_BACK);

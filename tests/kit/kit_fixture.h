@@ -8,15 +8,7 @@
 #include <string>
 
 #include "kit_test.h"
-
-// Makes a new empty directory under the test temp dir; "" on failure.
-std::string MakeScratchDir();
-// Removes a directory and everything in it.
-void RemoveTree(const std::string& dir);
-// The whole content of a file; "" when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-// Writes bytes to a file; false on failure.
-bool WriteWholeFile(const std::string& path, const std::string& bytes);
+#include "scratch.h"
 
 // Kit reset and initialised in a scratch working directory; EndKit afterwards.
 class KitTest : public ::testing::Test {
@@ -26,7 +18,6 @@ class KitTest : public ::testing::Test {
   // Every pixel of the back buffer (or the front one) equals colour.
   static bool AllPixels(bool front, int colour);
 
-  std::string dir_;
-  std::string oldDir_;
+  ScratchWorkDir work_;
   bool kitUp_ = false;
 };

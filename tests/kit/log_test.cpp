@@ -19,21 +19,15 @@ class AppLog : public ::testing::Test {
  protected:
   void SetUp() override {
     KitTestReset();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    oldDir_ = cwd;
-    dir_ = MakeScratchDir();
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(work_.Enter("log")) << "no scratch working directory";
   }
   void TearDown() override {
     EndKit();
     KitTestReset();
-    EXPECT_EQ(chdir(oldDir_.c_str()), 0);
-    chmod(dir_.c_str(), 0755);
-    RemoveTree(dir_);
+    if (!work_.dir.empty()) chmod(work_.dir.c_str(), 0755);
+    EXPECT_TRUE(work_.Leave()) << "cannot return to the starting directory";
   }
-  std::string dir_, oldDir_;
+  ScratchWorkDir work_;
 };
 
 TEST_F(AppLog, InitKitRecreatesTheLogInTheWorkingDirectory) {
@@ -101,7 +95,7 @@ TEST_F(AppLog, LogThatCannotBeOpenedLosesOnlyTheLog) {
 
 TEST_F(AppLog, ReadOnlyWorkingDirectoryLosesOnlyTheLog) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  ASSERT_EQ(chmod(work_.dir.c_str(), 0555), 0);
   ExpectKitWorksWithoutALog();
   EXPECT_NE(access("AppLog.txt", F_OK), 0);
 }

@@ -1,16 +1,12 @@
 // pictures_test.cpp -- the 40 files in img/ load through the kit at the sizes the game draws them
-#include <gtest/gtest.h>
 #include <stdio.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "kit_test.h"
+#include "kit_fixture.h"
 
 namespace {
 
@@ -63,29 +59,12 @@ const char* const kMirrorPairs[][2] = {
 // The kit starts in a scratch folder of its own (InitKit writes AppLog.txt
 // there); the pictures are then loaded from the source tree by the game's
 // relative paths.
-class Pictures : public ::testing::Test {
+class Pictures : public KitTest {
  protected:
-  std::string scratch;
-
   void SetUp() override {
-    KitTestReset();
-    std::string tmpl = ::testing::TempDir() + "quorrel-pictures-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    scratch = buf.data();
-    ASSERT_EQ(chdir(scratch.c_str()), 0);
-    ASSERT_EQ(InitKit(), 0);
+    KitTest::SetUp();
     SetDrawTarget(TARGET_BACK);
     ASSERT_EQ(chdir(TEST_SOURCE_DIR), 0);
-  }
-
-  void TearDown() override {
-    EndKit();
-    KitTestReset();
-    if (chdir(scratch.c_str()) != 0) ADD_FAILURE() << "cannot return to " << scratch;
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
   }
 
   static int Load(const char* path) {
@@ -101,8 +80,8 @@ std::vector<bool> ShownInFile(const char* gamePath, int* width, int* height) {
   std::string path(gamePath);
   for (char& c : path)
     if (c == '\\') c = '/';
-  std::ifstream f(path, std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::string bytes = ReadWholeFile(path);
+  std::vector<unsigned char> d(bytes.begin(), bytes.end());
   auto u32 = [&](size_t at) {
     return d.size() < at + 4 ? 0u : d[at] | d[at + 1] << 8 | d[at + 2] << 16 | (unsigned)d[at + 3] << 24;
   };

@@ -1,17 +1,14 @@
 // text_test.cpp -- Shift-JIS decoding and text drawn in the default font
-#include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "kit_fixture.h"
 #include "kit_internal.h"
-#include "kit_test.h"
 
 namespace {
 
@@ -52,36 +49,22 @@ std::vector<int> Snapshot() {
   return px;
 }
 
-std::string ReadLog() {
-  std::ifstream f("AppLog.txt");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+std::string ReadLog() { return ReadWholeFile("AppLog.txt"); }
 
 // Each test runs in a working directory of its own, so that tests run in
 // parallel never read each other's AppLog.txt.
-class TextTest : public ::testing::Test {
+class TextTest : public KitTest {
  protected:
   int white = 0;
-  std::string dir;
   void SetUp() override {
     unsetenv("QUORREL_FONT");
-    KitTestReset();
-    std::string templ = ::testing::TempDir() + "quorrel-text-XXXXXX";
-    ASSERT_NE(mkdtemp(&templ[0]), nullptr);
-    dir = templ;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    ASSERT_EQ(InitKit(), 0);
+    KitTest::SetUp();
     SetDrawTarget(TARGET_BACK);
     white = MakeColor(255, 255, 255);
   }
   void TearDown() override {
-    EndKit();
+    KitTest::TearDown();
     unsetenv("QUORREL_FONT");
-    if (dir.empty()) return;
-    unlink((dir + "/AppLog.txt").c_str());
-    if (chdir("/") == 0) rmdir(dir.c_str());
   }
   // What a text alone draws on a black screen.
   std::vector<int> Drawn(int x, int y, const char* text, int size) {

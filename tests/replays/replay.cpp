@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "../kit/image_fixtures.h"
 #include "game.h"
 #include "kit_internal.h"
 #include "kit_test.h"
@@ -182,38 +183,16 @@ uint64_t HashFrame(const uint16_t* pixels) {
   return h;
 }
 
-static void PutLe(uint8_t* p, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; i++) p[i] = (uint8_t)(v >> (8 * i));
-}
-
 bool WriteFrameBmp(const std::string& path, const uint16_t* pixels) {
   const int w = kit::SCREEN_W, h = kit::SCREEN_H;
-  const int rowBytes = w * 3;  // 1920, already a multiple of 4
-  const uint32_t dataBytes = (uint32_t)(rowBytes * h);
-  uint8_t head[54] = {'B', 'M'};
-  PutLe(head + 2, 54 + dataBytes, 4);  // file size
-  PutLe(head + 10, 54, 4);             // pixel data offset
-  PutLe(head + 14, 40, 4);             // info header size
-  PutLe(head + 18, (uint32_t)w, 4);
-  PutLe(head + 22, (uint32_t)h, 4);    // positive: bottom row first
-  PutLe(head + 26, 1, 2);              // planes
-  PutLe(head + 28, 24, 2);             // bits per pixel
-  PutLe(head + 34, dataBytes, 4);
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(head, 1, sizeof head, f) == sizeof head;
-  std::vector<uint8_t> row((size_t)rowBytes);
-  for (int y = h - 1; y >= 0 && ok; y--) {
-    for (int x = 0; x < w; x++) {
-      unsigned v = pixels[y * w + x];
-      unsigned r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-      row[(size_t)x * 3 + 0] = (uint8_t)((b << 3) | (b >> 2));
-      row[(size_t)x * 3 + 1] = (uint8_t)((g << 2) | (g >> 4));
-      row[(size_t)x * 3 + 2] = (uint8_t)((r << 3) | (r >> 2));
-    }
-    ok = fwrite(row.data(), 1, row.size(), f) == row.size();
+  std::vector<uint32_t> rgb((size_t)w * h);
+  for (size_t i = 0; i < rgb.size(); i++) {
+    unsigned v = pixels[i];
+    unsigned r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+    // Each channel widened back to 8 bits, its top bits repeated below.
+    rgb[i] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
   }
-  return fclose(f) == 0 && ok;
+  return WriteFileBytes(path, Bmp24(w, h, rgb));
 }
 
 // ---- the run ----

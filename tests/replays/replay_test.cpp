@@ -45,6 +45,7 @@
 
 #include "fixture.h"
 #include "replay.h"
+#include "scratch.h"
 
 namespace {
 
@@ -70,25 +71,6 @@ const ReplayCase Cases[] = {
 };
 
 void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
-
-std::string ReadText(const std::string& path, bool* ok) {
-  std::string out;
-  FILE* f = fopen(path.c_str(), "rb");
-  *ok = f != nullptr;
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  fclose(f);
-  return out;
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-  return fclose(f) == 0 && ok;
-}
 
 bool EnvOn(const char* name) {
   const char* v = getenv(name);
@@ -121,29 +103,15 @@ class Replay : public ::testing::TestWithParam<ReplayCase> {
     setenv("QUORREL_FONT", PINNED_FONT, 1);
     // A working directory of its own with the project's pictures, so that the
     // log the kit writes stays out of the source tree.
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    oldDir_ = cwd;
-    std::string base = ::testing::TempDir();
-    if (base.empty() || base.back() != '/') base += '/';
-    dir_ = base + "replay_XXXXXX";
-    ASSERT_NE(mkdtemp(&dir_[0]), nullptr) << strerror(errno);
-    ASSERT_EQ(symlink(TEST_SOURCE_DIR "/img", (dir_ + "/img").c_str()), 0) << strerror(errno);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(work_.Enter("replay")) << "no scratch working directory";
+    ASSERT_EQ(symlink(TEST_SOURCE_DIR "/img", "img"), 0) << strerror(errno);
   }
   void TearDown() override {
     KitTestReset();
     unsetenv("QUORREL_FONT");
-    if (!oldDir_.empty()) {
-      EXPECT_EQ(chdir(oldDir_.c_str()), 0);
-    }
-    if (!dir_.empty()) {
-      unlink((dir_ + "/AppLog.txt").c_str());
-      unlink((dir_ + "/img").c_str());
-      rmdir(dir_.c_str());
-    }
+    EXPECT_TRUE(work_.Leave()) << "cannot return to the starting directory";
   }
-  std::string oldDir_, dir_;
+  ScratchWorkDir work_;
 };
 
 TEST_P(Replay, PresentedFramesMatchTheGoldenHashes) {
@@ -153,14 +121,14 @@ TEST_P(Replay, PresentedFramesMatchTheGoldenHashes) {
   bool ok = false;
   ReplayScript script;
   std::string why;
-  std::string text = ReadText(source + ".txt", &ok);
+  std::string text = ReadWholeFile(source + ".txt", &ok);
   ASSERT_TRUE(ok) << "no script " << source << ".txt";
   ASSERT_TRUE(ParseReplayScript(text, &script, &why)) << rc.name << ".txt " << why;
 
   const bool update = EnvOn("QUORREL_UPDATE_GOLDEN");
   std::vector<Checkpoint> golden;
   if (!update) {
-    text = ReadText(source + ".golden", &ok);
+    text = ReadWholeFile(source + ".golden", &ok);
     ASSERT_TRUE(ok) << "no golden file " << source << ".golden; write it with QUORREL_UPDATE_GOLDEN=1";
     ASSERT_TRUE(ParseGolden(text, &golden, &why)) << rc.name << ".golden " << why;
   }
@@ -174,7 +142,7 @@ TEST_P(Replay, PresentedFramesMatchTheGoldenHashes) {
   ReplayOutcome run;
   RunReplay(script, update ? nullptr : &golden, options, &run);
   const std::string actual = out + "/" + rc.name + ".actual";
-  WriteText(actual, FormatGolden(run.checkpoints, std::string(rc.name) + ".txt"));
+  WriteWholeFile(actual, FormatGolden(run.checkpoints, std::string(rc.name) + ".txt"));
 
   // The replay still does what it was written for.
   ASSERT_FALSE(run.hung) << "a release wait never ended";
@@ -188,7 +156,7 @@ TEST_P(Replay, PresentedFramesMatchTheGoldenHashes) {
 
   if (update) {
     ASSERT_FALSE(HasFailure()) << "golden file left as it was";
-    ASSERT_TRUE(WriteText(source + ".golden", FormatGolden(run.checkpoints, std::string(rc.name) + ".txt")));
+    ASSERT_TRUE(WriteWholeFile(source + ".golden", FormatGolden(run.checkpoints, std::string(rc.name) + ".txt")));
     printf("wrote %s.golden (%zu checkpoints)\n", source.c_str(), run.checkpoints.size());
     return;
   }

@@ -226,6 +226,20 @@ void KitStartup(benchmark::State& st, bool fontconfig, bool pictures) {
   if (bad) st.SkipWithError("a picture failed to load");
 }
 
+// fontconfig's own start, which InitKit pays before it can ask for a font:
+// reading its configuration files and its font caches, from nothing each time.
+void FontconfigInitCase(benchmark::State& st) {
+  FcFini();
+  bool ok = true;
+  for (auto _ : st) {
+    ok = FcInit() && ok;
+    st.PauseTiming();
+    FcFini();
+    st.ResumeTiming();
+  }
+  if (!ok) st.SkipWithError("fontconfig did not start");
+}
+
 void SdlFontCase(benchmark::State& st) {
   for (auto _ : st) {
     TTF_Font* f = TTF_OpenFont(FontPath.c_str(), 16);
@@ -331,6 +345,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     Ratio(o, "start-up, 40 pictures and the font: kit / SDL2 way", "Startup/kit", "Startup/sdl", 0.6);
     Ratio(o, "  the same with the font opened by its path", "Startup/kit_font_by_path", "Startup/sdl", 0.6);
+    Ratio(o, "  InitKit alone, the font found through fontconfig", "Startup/kit_initkit_fontconfig", "Startup/sdl",
+          0.6);
+    Ratio(o, "  fontconfig's own start alone (FcInit: configuration and caches)", "Startup/fontconfig_init",
+          "Startup/sdl", 0.6);
     double load[3];
     if (getloadavg(load, 3) == 3)
       fprintf(o, "\nLoad average at the end: %.1f %.1f %.1f on %ld CPUs\n", load[0], load[1], load[2],
@@ -440,6 +458,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Startup/kit_initkit_fontconfig", KitStartup, true, false)->Unit(ms);
   benchmark::RegisterBenchmark("Startup/kit_initkit_font_by_path", KitStartup, false, false)->Unit(ms);
   benchmark::RegisterBenchmark("Startup/sdl_ttf_open", SdlFontCase)->Unit(ms);
+  benchmark::RegisterBenchmark("Startup/fontconfig_init", FontconfigInitCase)->Unit(ms);
 
   // Defaults first, so that the caller's own flags win.
   std::vector<char*> args;

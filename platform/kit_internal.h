@@ -84,6 +84,15 @@ struct Image {
 int AddImageRgb(const RgbImage& rgb);
 const Image* FindImage(int handle);   // nullptr for any handle LoadImageFile never returned
 void FreeImages();
+// The decoders again, writing the screen format straight into out's width,
+// height and pixels (its runs are left to the table); they accept and refuse
+// the same files, for the same reasons.
+bool DecodeBmpImage(const uint8_t* data, size_t size, Image* out, std::string* why);
+bool DecodeJpegImage(const uint8_t* data, size_t size, Image* out, std::string* why);
+// n pixels of three bytes, red first (or blue first, as BMP stores them), to
+// the screen format as Pack565 packs them.
+void ConvertRgb(const uint8_t* s, uint16_t* d, size_t n);
+void ConvertBgr(const uint8_t* s, uint16_t* d, size_t n);
 
 // Text: Shift-JIS in, FreeType glyphs out.
 bool TextInit(std::string* why);      // finds a Japanese-capable font through fontconfig

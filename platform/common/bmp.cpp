@@ -1,4 +1,4 @@
-// bmp.cpp -- the BMP decoder: Windows and OS/2 bitmaps to 8-bit RGB
+// bmp.cpp -- the BMP decoder: Windows and OS/2 bitmaps to 8-bit RGB or the screen format
 //
 // Handles the file header followed by a 12-byte core header or a 40, 56, 108
 // or 124-byte info header; 1, 4 and 8-bit palettised pictures, 16, 24 and
@@ -82,19 +82,34 @@ static bool Fail(std::string* why, const char* reason) {
   return false;
 }
 
-// The pixel in row-major order (top row first) at (x, y) of the stream's row
-// numbering, which runs bottom-up unless the picture is top-down.
-static uint8_t* PixelAt(const BmpInfo& bi, RgbImage* out, int x, int fileRow) {
-  int y = bi.topDown ? fileRow : bi.height - 1 - fileRow;
-  return out->rgb.data() + ((size_t)y * bi.width + x) * 3;
+// Where the pixels go, top row first: 8-bit RGB, three bytes a pixel, or the
+// screen format. Exactly one of the two is set.
+struct PixelOut {
+  uint8_t* rgb = nullptr;
+  uint16_t* screen = nullptr;
+};
+
+static void Put(const PixelOut& t, size_t i, const uint8_t rgb[3]) {
+  if (t.rgb)
+    memcpy(t.rgb + i * 3, rgb, 3);
+  else
+    t.screen[i] = Pack565(rgb[0], rgb[1], rgb[2]);
 }
 
-static bool PutIndex(const BmpInfo& bi, RgbImage* out, int x, int fileRow, int index, std::string* why) {
+// The pixel in row-major order (top row first) at (x, y) of the stream's row
+// numbering, which runs bottom-up unless the picture is top-down.
+static size_t PixelAt(const BmpInfo& bi, int x, int fileRow) {
+  int y = bi.topDown ? fileRow : bi.height - 1 - fileRow;
+  return (size_t)y * bi.width + x;
+}
+
+static bool PutIndex(const BmpInfo& bi, const PixelOut& t, int x, int fileRow, int index, std::string* why) {
   if (index >= bi.paletteSize) return Fail(why, "palette index out of range");
-  uint8_t* d = PixelAt(bi, out, x, fileRow);
-  memcpy(d, bi.palette[index], 3);
+  Put(t, PixelAt(bi, x, fileRow), bi.palette[index]);
   return true;
 }
+
+static bool IsRle(const BmpInfo& bi) { return bi.compression == BI_RLE8 || bi.compression == BI_RLE4; }
 
 // Rows are padded to 4 bytes. The caller has checked that the data covers
 // every row but the last one's padding.
@@ -103,10 +118,17 @@ static size_t UncompressedNeed(const BmpInfo& bi) {
   return RowStride(bi) * (size_t)(bi.height - 1) + ((size_t)bi.width * bi.bpp + 7) / 8;
 }
 
-static bool DecodeUncompressed(const BmpInfo& bi, const uint8_t* pix, RgbImage* out, std::string* why) {
+// Row by row, the row's place in the output worked out once; 24-bit rows
+// (what most tools write) go to the screen format in one conversion.
+static bool DecodeUncompressed(const BmpInfo& bi, const uint8_t* pix, const PixelOut& t, std::string* why) {
   size_t stride = RowStride(bi);
   for (int r = 0; r < bi.height; r++) {
     const uint8_t* row = pix + stride * (size_t)r;
+    size_t at = PixelAt(bi, 0, r);
+    if (bi.bpp == 24 && t.screen) {
+      ConvertBgr(row, t.screen + at, (size_t)bi.width);
+      continue;
+    }
     for (int x = 0; x < bi.width; x++) {
       if (bi.bpp <= 8) {
         int index;
@@ -116,19 +138,20 @@ static bool DecodeUncompressed(const BmpInfo& bi, const uint8_t* pix, RgbImage* 
           index = (row[x / 2] >> (x & 1 ? 0 : 4)) & 0x0F;
         else
           index = (row[x / 8] >> (7 - (x & 7))) & 1;
-        if (!PutIndex(bi, out, x, r, index, why)) return false;
+        if (!PutIndex(bi, t, x, r, index, why)) return false;
         continue;
       }
-      uint8_t* d = PixelAt(bi, out, x, r);
+      uint8_t c[3];
       if (bi.bpp == 24) {
         const uint8_t* s = row + (size_t)x * 3;
-        d[0] = s[2];
-        d[1] = s[1];
-        d[2] = s[0];
-        continue;
+        c[0] = s[2];
+        c[1] = s[1];
+        c[2] = s[0];
+      } else {
+        uint32_t px = bi.bpp == 16 ? Get16(row + (size_t)x * 2) : Get32(row + (size_t)x * 4);
+        for (int k = 0; k < 3; k++) c[k] = ChannelValue(bi.chan[k], px);
       }
-      uint32_t px = bi.bpp == 16 ? Get16(row + (size_t)x * 2) : Get32(row + (size_t)x * 4);
-      for (int c = 0; c < 3; c++) d[c] = ChannelValue(bi.chan[c], px);
+      Put(t, at + (size_t)x, c);
     }
   }
   return true;
@@ -140,7 +163,7 @@ static bool DecodeUncompressed(const BmpInfo& bi, const uint8_t* pix, RgbImage* 
 // Some writers encode each row out to its padded width (ImageMagick does), so
 // a run may reach into the row's padding, whose pixels are dropped; a run or
 // move past the padded width is refused.
-static bool DecodeRle(const BmpInfo& bi, const uint8_t* p, size_t avail, RgbImage* out, std::string* why) {
+static bool DecodeRle(const BmpInfo& bi, const uint8_t* p, size_t avail, const PixelOut& t, std::string* why) {
   bool four = bi.compression == BI_RLE4;
   int rowLimit = (int)(RowStride(bi) * 8 / (size_t)bi.bpp);
   int x = 0, y = 0;  // y counts rows from the bottom, in stream order
@@ -154,7 +177,7 @@ static bool DecodeRle(const BmpInfo& bi, const uint8_t* p, size_t avail, RgbImag
       if (count > rowLimit - x) return Fail(why, "RLE run past the end of a row");
       for (int k = 0; k < count; k++, x++) {
         int index = four ? (k & 1 ? value & 0x0F : value >> 4) : value;
-        if (x < bi.width && !PutIndex(bi, out, x, y, index, why)) return false;
+        if (x < bi.width && !PutIndex(bi, t, x, y, index, why)) return false;
       }
       continue;
     }
@@ -179,16 +202,17 @@ static bool DecodeRle(const BmpInfo& bi, const uint8_t* p, size_t avail, RgbImag
       if (n > rowLimit - x) return Fail(why, "RLE run past the end of a row");
       for (int k = 0; k < n; k++, x++) {
         int index = four ? (k & 1 ? p[i + k / 2] & 0x0F : p[i + k / 2] >> 4) : p[i + k];
-        if (x < bi.width && !PutIndex(bi, out, x, y, index, why)) return false;
+        if (x < bi.width && !PutIndex(bi, t, x, y, index, why)) return false;
       }
       i += padded;
     }
   }
 }
 
-bool DecodeBmp(const uint8_t* data, size_t size, RgbImage* out, std::string* why) {
-  out->width = out->height = 0;
-  out->rgb.clear();
+// Reads and checks the headers and the palette; *pix and *avail get the pixel data.
+static bool ReadHeaders(const uint8_t* data, size_t size, BmpInfo* info, const uint8_t** pix, size_t* avail,
+                        std::string* why) {
+  BmpInfo& bi = *info;
   if (size < FILE_HEADER_SIZE + 4) return Fail(why, "truncated BMP header");
   if (data[0] != 'B' || data[1] != 'M') return Fail(why, "not a BMP file");
   uint32_t offBits = Get32(data + 10);
@@ -198,7 +222,6 @@ bool DecodeBmp(const uint8_t* data, size_t size, RgbImage* out, std::string* why
   if (size < FILE_HEADER_SIZE + hdrSize) return Fail(why, "truncated BMP header");
   const uint8_t* h = data + FILE_HEADER_SIZE;
 
-  BmpInfo bi;
   int64_t width, height;
   uint32_t colorsUsed = 0;
   size_t entrySize = 4;
@@ -275,15 +298,45 @@ bool DecodeBmp(const uint8_t* data, size_t size, RgbImage* out, std::string* why
     bi.paletteSize = (int)count;
   }
 
-  const uint8_t* pix = data + offBits;
-  size_t avail = size - offBits;
-  bool rle = comp == BI_RLE8 || comp == BI_RLE4;
-  if (!rle && avail < UncompressedNeed(bi)) return Fail(why, "BMP pixel data truncated");
+  *pix = data + offBits;
+  *avail = size - offBits;
+  if (!IsRle(bi) && *avail < UncompressedNeed(bi)) return Fail(why, "BMP pixel data truncated");
+  return true;
+}
 
+bool DecodeBmp(const uint8_t* data, size_t size, RgbImage* out, std::string* why) {
+  out->width = out->height = 0;
+  out->rgb.clear();
+  BmpInfo bi;
+  const uint8_t* pix;
+  size_t avail;
+  if (!ReadHeaders(data, size, &bi, &pix, &avail, why)) return false;
   out->rgb.assign((size_t)bi.width * bi.height * 3, 0);
-  bool ok = rle ? DecodeRle(bi, pix, avail, out, why) : DecodeUncompressed(bi, pix, out, why);
+  PixelOut t;
+  t.rgb = out->rgb.data();
+  bool ok = IsRle(bi) ? DecodeRle(bi, pix, avail, t, why) : DecodeUncompressed(bi, pix, t, why);
   if (!ok) {
     out->rgb.clear();
+    return false;
+  }
+  out->width = bi.width;
+  out->height = bi.height;
+  return true;
+}
+
+bool DecodeBmpImage(const uint8_t* data, size_t size, Image* out, std::string* why) {
+  out->width = out->height = 0;
+  out->pixels.clear();
+  BmpInfo bi;
+  const uint8_t* pix;
+  size_t avail;
+  if (!ReadHeaders(data, size, &bi, &pix, &avail, why)) return false;
+  out->pixels.assign((size_t)bi.width * bi.height, 0);
+  PixelOut t;
+  t.screen = out->pixels.data();
+  bool ok = IsRle(bi) ? DecodeRle(bi, pix, avail, t, why) : DecodeUncompressed(bi, pix, t, why);
+  if (!ok) {
+    out->pixels.clear();
     return false;
   }
   out->width = bi.width;

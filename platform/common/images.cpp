@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,35 +27,67 @@ const Image* FindImage(int handle) {
   return Images[(size_t)handle - 1].get();
 }
 
-void FreeImages() { Images.clear(); }
+// The file being decoded. Its memory is kept from one load to the next, as
+// the game loads its pictures one after another: each file lands in pages
+// that are already there instead of fresh ones, which cost a fault apiece.
+// After a file larger than FILE_KEEP_BYTES the memory is given back.
+static uint8_t* FileData;
+static size_t FileRoom;
+static const size_t FILE_KEEP_BYTES = 1u << 20;
 
-// Reads a whole file, refusing anything larger than MAX_FILE_BYTES. The
-// size the file reports only sizes the first read, so that a picture comes
-// in one read; the reads themselves decide where the file ends.
-static bool ReadFile(const char* path, std::vector<uint8_t>* data, std::string* why) {
+static void FreeFileData() {
+  free(FileData);
+  FileData = nullptr;
+  FileRoom = 0;
+}
+
+void FreeImages() {
+  Images.clear();
+  FreeFileData();
+}
+
+// Room for need bytes in FileData, keeping what is there.
+static bool MakeRoom(size_t need) {
+  if (need <= FileRoom) return true;
+  size_t room = FileRoom * 2 > need ? FileRoom * 2 : need;
+  void* p = realloc(FileData, room);
+  if (!p) return false;
+  FileData = (uint8_t*)p;
+  FileRoom = room;
+  return true;
+}
+
+// Reads a whole file into FileData, refusing anything larger than
+// MAX_FILE_BYTES. The size the file reports only sizes the first read, so
+// that a picture comes in one read; the reads themselves decide where the
+// file ends.
+static bool ReadFile(const char* path, size_t* size, std::string* why) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *why = strerror(errno);
     return false;
   }
-  data->clear();
+  size_t have = 0;
   size_t want = 65536;
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
     want = (uint64_t)st.st_size < MAX_FILE_BYTES ? (size_t)st.st_size + 1 : MAX_FILE_BYTES + 1;
   for (;;) {
-    size_t have = data->size();
-    data->resize(have + want);
+    if (!MakeRoom(have + want)) {
+      close(fd);
+      *why = "out of memory";
+      return false;
+    }
     ssize_t n;
-    do n = read(fd, data->data() + have, want);
+    do n = read(fd, FileData + have, want);
     while (n < 0 && errno == EINTR);
     if (n < 0) {
       close(fd);
       *why = "read error";
       return false;
     }
-    data->resize(have + (size_t)n);
-    if (data->size() > MAX_FILE_BYTES) {
+    have += (size_t)n;
+    if (have > MAX_FILE_BYTES) {
       close(fd);
       *why = "file larger than 64 MiB";
       return false;
@@ -63,17 +96,40 @@ static bool ReadFile(const char* path, std::vector<uint8_t>* data, std::string* 
     want = 65536;
   }
   close(fd);
+  *size = have;
   return true;
 }
 
-// True when one of the four 16-bit pixels in v is 0.
-static inline bool HasBlack(uint64_t v) {
-  return ((v - 0x0001000100010001ull) & ~v & 0x8000800080008000ull) != 0;
+// Bit i of the result is set when pixel i of the n (at most 64) pixels at p
+// is not black; SSE2 compares eight pixels at a time.
+static uint64_t OpaqueBits(const uint16_t* p, int n) {
+  uint64_t bits = 0;
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    __m128i black = _mm_cmpeq_epi16(_mm_loadu_si128((const __m128i*)(p + i)), zero);
+    unsigned m = (unsigned)_mm_movemask_epi8(_mm_packs_epi16(black, black)) & 0xFF;
+    bits |= (uint64_t)(~m & 0xFF) << i;
+  }
+#endif
+  for (; i < n; i++)
+    if (p[i]) bits |= 1ull << i;
+  return bits;
 }
 
-// Records each row's runs of pixels that are not black, stepping four pixels
-// at a time through long runs. Runs are at most 65535 pixels long; a wider
-// picture keeps no runs and is drawn pixel by pixel.
+// Written field by field: a span put together on the stack and copied in
+// whole costs a stalled load per span.
+static void AddSpan(Image* img, int start, int end) {
+  img->spans.emplace_back();
+  img->spans.back().x = (uint16_t)start;
+  img->spans.back().length = (uint16_t)(end - start);
+}
+
+// Records each row's runs of pixels that are not black, 64 pixels at a time:
+// a run's start is the next set bit of the row's mask and its end the next
+// clear one. Runs are at most 65535 pixels long; a wider picture keeps no
+// runs and is drawn pixel by pixel.
 static void FindSpans(Image* img) {
   img->spans.clear();
   img->rowSpans.clear();
@@ -83,62 +139,86 @@ static void FindSpans(Image* img) {
   for (int y = 0; y < img->height; y++) {
     img->rowSpans.push_back((uint32_t)img->spans.size());
     const uint16_t* row = img->pixels.data() + (size_t)y * w;
-    int x = 0;
-    while (x < w) {
-      uint64_t v;
-      while (x + 4 <= w && (memcpy(&v, row + x, 8), v == 0)) x += 4;
-      while (x < w && row[x] == 0) x++;
-      int start = x;
-      while (x + 4 <= w && (memcpy(&v, row + x, 8), !HasBlack(v))) x += 4;
-      while (x < w && row[x] != 0) x++;
-      if (x > start) img->spans.push_back(ImageSpan{(uint16_t)start, (uint16_t)(x - start)});
+    int start = -1;  // where the run being measured began; -1 between runs
+    for (int base = 0; base < w; base += 64) {
+      int n = w - base < 64 ? w - base : 64;
+      uint64_t opaque = OpaqueBits(row + base, n);
+      uint64_t black = ~opaque & (n == 64 ? ~0ull : (1ull << n) - 1);
+      int i = 0;
+      for (;;) {
+        uint64_t next = (start < 0 ? opaque : black) & (~0ull << i);
+        if (!next) break;
+        i = __builtin_ctzll(next);
+        if (start < 0) {
+          start = base + i;
+        } else {
+          AddSpan(img, start, base + i);
+          start = -1;
+        }
+      }
     }
+    if (start >= 0) AddSpan(img, start, w);
   }
   img->rowSpans.push_back((uint32_t)img->spans.size());
 }
 
-static void ConvertPlain(const uint8_t* s, uint16_t* d, size_t n) {
-  for (size_t i = 0; i < n; i++, s += 3) d[i] = Pack565(s[0], s[1], s[2]);
+// Byte 0 of each pixel is red, or blue when blueFirst (the BMP order).
+static void ConvertPlain(const uint8_t* s, uint16_t* d, size_t n, bool blueFirst) {
+  int r = blueFirst ? 2 : 0, b = 2 - r;
+  for (size_t i = 0; i < n; i++, s += 3) d[i] = Pack565(s[r], s[1], s[b]);
 }
 
 #ifdef KIT_X86
 // Eight pixels (24 bytes, read as two overlapping 16-byte loads) at a time:
-// SSSE3's byte shuffle spreads red, green and blue into 16-bit lanes, where
-// they are packed as Pack565 packs them.
-__attribute__((target("ssse3"))) static void ConvertSsse3(const uint8_t* s, uint16_t* d, size_t n) {
-  const __m128i r0 = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1);
-  const __m128i g0 = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i b0 = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
-  const __m128i r1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 10, -1, 13, -1);
-  const __m128i g1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, -1, 11, -1, 14, -1);
-  const __m128i b1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
+// SSSE3's byte shuffle spreads each pixel's first, second and third bytes
+// into 16-bit lanes, where they are packed as Pack565 packs them.
+__attribute__((target("ssse3"))) static void ConvertSsse3(const uint8_t* s, uint16_t* d, size_t n,
+                                                          bool blueFirst) {
+  const __m128i first0 = _mm_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, 12, -1, 15, -1, -1, -1, -1, -1);
+  const __m128i second0 = _mm_setr_epi8(1, -1, 4, -1, 7, -1, 10, -1, 13, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i third0 = _mm_setr_epi8(2, -1, 5, -1, 8, -1, 11, -1, 14, -1, -1, -1, -1, -1, -1, -1);
+  const __m128i first1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 10, -1, 13, -1);
+  const __m128i second1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, -1, 11, -1, 14, -1);
+  const __m128i third1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, 12, -1, 15, -1);
+  const __m128i r0 = blueFirst ? third0 : first0, r1 = blueFirst ? third1 : first1;
+  const __m128i b0 = blueFirst ? first0 : third0, b1 = blueFirst ? first1 : third1;
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     const uint8_t* p = s + 3 * i;
     __m128i lo = _mm_loadu_si128((const __m128i*)p);
     __m128i hi = _mm_loadu_si128((const __m128i*)(p + 8));
     __m128i r = _mm_or_si128(_mm_shuffle_epi8(lo, r0), _mm_shuffle_epi8(hi, r1));
-    __m128i g = _mm_or_si128(_mm_shuffle_epi8(lo, g0), _mm_shuffle_epi8(hi, g1));
+    __m128i g = _mm_or_si128(_mm_shuffle_epi8(lo, second0), _mm_shuffle_epi8(hi, second1));
     __m128i b = _mm_or_si128(_mm_shuffle_epi8(lo, b0), _mm_shuffle_epi8(hi, b1));
     __m128i px = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0xF8)), 8),
                               _mm_or_si128(_mm_slli_epi16(_mm_and_si128(g, _mm_set1_epi16(0xFC)), 3),
                                            _mm_srli_epi16(b, 3)));
     _mm_storeu_si128((__m128i*)(d + i), px);
   }
-  ConvertPlain(s + 3 * i, d + i, n - i);
+  ConvertPlain(s + 3 * i, d + i, n - i, blueFirst);
 }
 #endif
 
 // Every processor converts alike; those with SSSE3 eight pixels at a time.
-static void ConvertRgb(const uint8_t* s, uint16_t* d, size_t n) {
+static void Convert(const uint8_t* s, uint16_t* d, size_t n, bool blueFirst) {
 #ifdef KIT_X86
   static const bool ssse3 = __builtin_cpu_supports("ssse3");
   if (ssse3) {
-    ConvertSsse3(s, d, n);
+    ConvertSsse3(s, d, n, blueFirst);
     return;
   }
 #endif
-  ConvertPlain(s, d, n);
+  ConvertPlain(s, d, n, blueFirst);
+}
+
+void ConvertRgb(const uint8_t* s, uint16_t* d, size_t n) { Convert(s, d, n, false); }
+void ConvertBgr(const uint8_t* s, uint16_t* d, size_t n) { Convert(s, d, n, true); }
+
+// Adds a picture in the screen format, finding its runs; its handle.
+static int AddImage(std::unique_ptr<Image> img) {
+  FindSpans(img.get());
+  Images.push_back(std::move(img));
+  return (int)Images.size();
 }
 
 // Converted to the screen format once, here.
@@ -148,9 +228,17 @@ int AddImageRgb(const RgbImage& rgb) {
   img->height = rgb.height;
   img->pixels.resize((size_t)rgb.width * rgb.height);
   ConvertRgb(rgb.rgb.data(), img->pixels.data(), img->pixels.size());
-  FindSpans(img.get());
-  Images.push_back(std::move(img));
-  return (int)Images.size();
+  return AddImage(std::move(img));
+}
+
+// Decodes the size bytes in FileData by what they start with, straight into
+// the screen format: pictures are converted once, here.
+static bool DecodeFile(size_t size, Image* img, std::string* why) {
+  const uint8_t* data = FileData;
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBmpImage(data, size, img, why);
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJpegImage(data, size, img, why);
+  *why = "neither a BMP nor a JPEG file";
+  return false;
 }
 
 }  // namespace kit
@@ -169,27 +257,17 @@ int LoadImageFile(const char* path) {
   for (char& c : p)
     if (c == '\\') c = '/';
 
-  std::vector<uint8_t> data;
+  size_t size = 0;
   std::string why;
-  if (!ReadFile(p.c_str(), &data, &why)) {
-    Log("image: cannot load %s: %s", p.c_str(), why.c_str());
-    return -1;
-  }
-  RgbImage rgb;
-  bool ok;
-  if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M')
-    ok = DecodeBmp(data.data(), data.size(), &rgb, &why);
-  else if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
-    ok = DecodeJpeg(data.data(), data.size(), &rgb, &why);
-  else {
-    ok = false;
-    why = "neither a BMP nor a JPEG file";
-  }
+  auto img = std::make_unique<Image>();
+  bool ok = ReadFile(p.c_str(), &size, &why) && DecodeFile(size, img.get(), &why);
+  if (FileRoom > FILE_KEEP_BYTES) FreeFileData();
   if (!ok) {
     Log("image: cannot load %s: %s", p.c_str(), why.c_str());
     return -1;
   }
-  int handle = AddImageRgb(rgb);
-  Log("image: loaded %s (%dx%d)", p.c_str(), rgb.width, rgb.height);
+  int width = img->width, height = img->height;
+  int handle = AddImage(std::move(img));
+  Log("image: loaded %s (%dx%d)", p.c_str(), width, height);
   return handle;
 }

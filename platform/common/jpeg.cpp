@@ -30,6 +30,11 @@ struct JpegErrors {
 
 static const int MAX_JPEG_SCANS = 64;
 
+// Rows decoded before they are converted to the screen format. Converting a
+// row the moment libjpeg has written it stalls on the stores still in flight;
+// a batch of rows is converted once the last of them is written.
+static const JDIMENSION JPEG_BATCH_ROWS = 16;
+
 // libjpeg calls this as it works through the scans, row of blocks by row.
 static void JpegProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
@@ -69,8 +74,10 @@ static void JpegEmitMessage(j_common_ptr cinfo, int level) {
 // The part that libjpeg may jump out of. Only plain values live here, so the
 // jump skips no destructor; the caller frees the decompressor either way
 // (freeing one that was never created, still all zero, does nothing).
+// The picture goes to rgb, or to screen in the screen format: then libjpeg's
+// rows land in a batch of rows of its own memory, converted batch by batch.
 static bool Decompress(jpeg_decompress_struct* cinfo, JpegErrors* err, const uint8_t* data, size_t size,
-                       RgbImage* out) {
+                       RgbImage* rgb, Image* screen) {
   if (setjmp(err->back)) return false;
   jpeg_create_decompress(cinfo);
   cinfo->progress = &err->progress;  // after creation, which clears it
@@ -93,25 +100,39 @@ static bool Decompress(jpeg_decompress_struct* cinfo, JpegErrors* err, const uin
     snprintf(err->message, sizeof err->message, "unexpected JPEG output format");
     return false;
   }
-  size_t rowBytes = (size_t)cinfo->output_width * 3;
-  out->rgb.assign(rowBytes * cinfo->output_height, 0);
-  while (cinfo->output_scanline < cinfo->output_height) {
-    JSAMPROW row = out->rgb.data() + rowBytes * cinfo->output_scanline;
-    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
-      snprintf(err->message, sizeof err->message, "JPEG scanline not decoded");
-      return false;
+  size_t w = cinfo->output_width, rowBytes = w * 3;
+  if (rgb) {
+    rgb->rgb.assign(rowBytes * cinfo->output_height, 0);
+    while (cinfo->output_scanline < cinfo->output_height) {
+      JSAMPROW row = rgb->rgb.data() + rowBytes * cinfo->output_scanline;
+      if (jpeg_read_scanlines(cinfo, &row, 1) != 1) {
+        snprintf(err->message, sizeof err->message, "JPEG scanline not decoded");
+        return false;
+      }
+    }
+  } else {
+    screen->pixels.assign(w * cinfo->output_height, 0);
+    JSAMPARRAY rows = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE, (JDIMENSION)rowBytes,
+                                                  (JDIMENSION)JPEG_BATCH_ROWS);
+    while (cinfo->output_scanline < cinfo->output_height) {
+      JDIMENSION first = cinfo->output_scanline, got = 0;
+      while (got < JPEG_BATCH_ROWS && cinfo->output_scanline < cinfo->output_height) {
+        JDIMENSION n = jpeg_read_scanlines(cinfo, rows + got, JPEG_BATCH_ROWS - got);
+        if (n == 0) {
+          snprintf(err->message, sizeof err->message, "JPEG scanline not decoded");
+          return false;
+        }
+        got += n;
+      }
+      for (JDIMENSION k = 0; k < got; k++) ConvertRgb(rows[k], screen->pixels.data() + w * (first + k), w);
     }
   }
   jpeg_finish_decompress(cinfo);
-  if (err->endOfData) return false;
-  out->width = (int)cinfo->output_width;
-  out->height = (int)cinfo->output_height;
-  return true;
+  return !err->endOfData;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, RgbImage* out, std::string* why) {
-  out->width = out->height = 0;
-  out->rgb.clear();
+// Decodes into rgb or screen (the other is null); on failure both are left empty.
+static bool DecodeJpegTo(const uint8_t* data, size_t size, RgbImage* rgb, Image* screen, std::string* why) {
   if (size == 0) {
     *why = "empty JPEG file";
     return false;
@@ -125,14 +146,35 @@ bool DecodeJpeg(const uint8_t* data, size_t size, RgbImage* out, std::string* wh
   err.pub.output_message = JpegOutputMessage;
   err.pub.emit_message = JpegEmitMessage;
   err.progress.progress_monitor = JpegProgress;
-  bool ok = Decompress(&cinfo, &err, data, size, out);
+  bool ok = Decompress(&cinfo, &err, data, size, rgb, screen);
+  int width = (int)cinfo.output_width, height = (int)cinfo.output_height;
   jpeg_destroy_decompress(&cinfo);
   if (!ok) {
-    out->width = out->height = 0;
-    out->rgb.clear();
+    if (rgb) rgb->rgb.clear();
+    if (screen) screen->pixels.clear();
     *why = err.message[0] ? err.message : "JPEG decoding failed";
+    return false;
   }
-  return ok;
+  if (rgb) {
+    rgb->width = width;
+    rgb->height = height;
+  } else {
+    screen->width = width;
+    screen->height = height;
+  }
+  return true;
+}
+
+bool DecodeJpeg(const uint8_t* data, size_t size, RgbImage* out, std::string* why) {
+  out->width = out->height = 0;
+  out->rgb.clear();
+  return DecodeJpegTo(data, size, out, nullptr, why);
+}
+
+bool DecodeJpegImage(const uint8_t* data, size_t size, Image* out, std::string* why) {
+  out->width = out->height = 0;
+  out->pixels.clear();
+  return DecodeJpegTo(data, size, nullptr, out, why);
 }
 
 }  // namespace kit
